@@ -1,0 +1,95 @@
+#include "app/Options.h"
+
+#include <charconv>
+#include <cmath>
+
+#include <fmt/format.h>
+
+namespace sn::app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& s, T& out) {
+    if (s.empty()) return false;
+    if constexpr (std::is_floating_point_v<T>) {
+        char* end = nullptr;
+        double v = std::strtod(s.c_str(), &end);
+        if (end != s.c_str() + s.size() || !std::isfinite(v)) return false;
+        out = T(v);
+        return true;
+    } else {
+        auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && ptr == s.data() + s.size();
+    }
+}
+
+}  // namespace
+
+const char* Usage() {
+    return "usage: stacknest [--headless] [--frames N | --seconds S] [--data-dir DIR] [--level N]\n"
+           "                 [--screenshot FILE] [--time-scale X] [--demo] [--help]\n"
+           "\n"
+           "  --headless        no window: a virtual clock of exactly 1/60 s per frame\n"
+           "  --frames N        stop after N frames, saving as on quit\n"
+           "  --seconds S       stop after S seconds of game time, saving as on quit\n"
+           "  --data-dir DIR    keep the player's stores in DIR\n"
+           "  --level N         start the game scene on level N (play-testing)\n"
+           "  --screenshot FILE write the last frame to FILE (PNG) before stopping\n"
+           "  --time-scale X    run game time X times as fast\n"
+           "  --demo            the engine demo scene\n"
+           "  --help            this text\n";
+}
+
+ParseResult ParseOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    Options& o = r.options;
+    auto fail = [&](std::string msg) {
+        r.ok = false;
+        r.error = std::move(msg);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) -> bool {
+            if (i + 1 >= args.size()) return false;
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--demo") {
+            o.demo = true;
+        } else if (a == "--frames") {
+            long n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0) return fail("--frames needs a whole number of frames");
+            o.frames = n;
+        } else if (a == "--seconds") {
+            double s = 0;
+            if (!value(v) || !ParseNumber(v, s) || s < 0) return fail("--seconds needs a number of seconds");
+            o.seconds = s;
+        } else if (a == "--data-dir") {
+            if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+            o.dataDir = v;
+        } else if (a == "--level") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n)) return fail("--level needs a level number");
+            o.level = n;
+        } else if (a == "--screenshot") {
+            if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
+            o.screenshot = v;
+        } else if (a == "--time-scale") {
+            double x = 0;
+            if (!value(v) || !ParseNumber(v, x) || x < 0) return fail("--time-scale needs a number of 0 or more");
+            o.timeScale = x;
+        } else {
+            return fail(fmt::format("unknown option {}", a));
+        }
+    }
+    if (o.frames && o.seconds) return fail("--frames and --seconds cannot be combined");
+    return r;
+}
+
+}  // namespace sn::app

@@ -1,0 +1,24 @@
+#include "engine/core/Random.h"
+
+namespace sn {
+
+Random::Random() {
+    std::random_device device;
+    gen_.seed((uint64_t(device()) << 32) ^ device());
+}
+
+int Random::Range(int minInclusive, int maxExclusive) {
+    if (maxExclusive <= minInclusive) return minInclusive;
+    std::uniform_int_distribution<int> dist(minInclusive, maxExclusive - 1);
+    return dist(gen_);
+}
+
+float Random::Range(float minInclusive, float maxInclusive) {
+    if (maxInclusive <= minInclusive) return minInclusive;
+    // 24 bits of the generator mapped onto the closed range so both ends can come up.
+    constexpr uint32_t kSteps = (1u << 24) - 1;
+    uint32_t step = uint32_t(gen_() >> 40);
+    return minInclusive + (maxInclusive - minInclusive) * (float(step) / float(kSteps));
+}
+
+}  // namespace sn

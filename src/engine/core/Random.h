@@ -1,0 +1,23 @@
+#pragma once
+#include <cstdint>
+#include <random>
+
+namespace sn {
+
+// The shared random source. Seeded from the device unless a test fixes the seed.
+class Random {
+public:
+    Random();
+    void Seed(uint64_t seed) { gen_.seed(seed); }
+    // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+    int Range(int minInclusive, int maxExclusive);
+    // Float in [minInclusive, maxInclusive].
+    float Range(float minInclusive, float maxInclusive);
+    float Value() { return Range(0.0f, 1.0f); }
+    std::mt19937_64& Generator() { return gen_; }
+
+private:
+    std::mt19937_64 gen_;
+};
+
+}  // namespace sn

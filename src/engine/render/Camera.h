@@ -1,0 +1,38 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/scene/Component.h"
+
+namespace sn {
+
+struct Ray {
+    glm::vec3 origin{0.0f};
+    glm::vec3 direction{0.0f, 0.0f, 1.0f};
+};
+
+// A camera on its node: looks along the node's forward axis (+Z) with the node's up as up.
+class Camera : public Component {
+public:
+    bool enabled = true;
+    bool orthographic = true;
+    float orthographicSize = 5.0f;  // half of the visible height, in world units
+    float fieldOfView = 60.0f;      // vertical, degrees, when not orthographic
+    float nearClip = 0.3f;
+    float farClip = 1000.0f;
+    glm::vec4 clearColor{0.2f, 0.3f, 0.4f, 1.0f};
+    int depth = 0;
+
+    // The screen this camera draws to; the engine's screen unless a test sets a size.
+    glm::vec2 ScreenSize() const;
+    float Aspect() const;
+    glm::mat4 View() const;
+    glm::mat4 Projection() const;
+    glm::mat4 ViewProjection() const { return Projection() * View(); }
+
+    // A ray from the camera through a screen point (pixels, y up).
+    Ray ScreenPointToRay(glm::vec2 screenPoint) const;
+    // Screen pixels (y up) of a world point; z is the distance along the view.
+    glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
+};
+
+}  // namespace sn

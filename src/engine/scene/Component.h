@@ -1,0 +1,78 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/sched/Routine.h"
+
+namespace sn {
+
+class Node;
+class Engine;
+
+// Something a node owns: a camera, a pick volume, an interface element, a behaviour.
+class Component : public Object {
+public:
+    Component() = default;
+    Node& GetNode() const { return *node_; }
+    Node* NodePtr() const { return node_; }
+    Engine& GetEngine() const;
+    // Called once the component belongs to its node.
+    virtual void OnAttached() {}
+
+private:
+    friend class Node;
+    Node* node_ = nullptr;
+};
+
+// A component with the game's events. The engine calls, in this order for each object:
+// OnCreated when it first comes to life in a live scene (shown or not: once the node is first shown),
+// OnShown whenever it becomes shown and enabled, OnSceneStart once before its first frame tick,
+// OnFrame every frame while shown and enabled, OnTapped on a press and release on the node's
+// pick volume, OnPause/OnQuit for the application, OnHidden and OnDestroyed at the end.
+class Behaviour : public Component {
+public:
+    ~Behaviour() override;
+
+    virtual void OnCreated() {}
+    virtual void OnShown() {}
+    virtual void OnHidden() {}
+    virtual void OnSceneStart() {}
+    virtual void OnFrame() {}
+    virtual void OnLateFrame() {}
+    virtual void OnTapped() {}
+    virtual void OnPause(bool /*paused*/) {}
+    virtual void OnQuit() {}
+    virtual void OnDestroyed() {}
+
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    // Shown in the hierarchy and enabled.
+    bool IsActiveAndEnabled() const;
+
+    // Delayed and repeating calls, addressed by name, on game time, owned by this behaviour.
+    void Invoke(const std::string& name, float delaySeconds, std::function<void()> fn);
+    void InvokeRepeating(const std::string& name, float delaySeconds, float rateSeconds, std::function<void()> fn);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+
+    // Timed sequences: runs the routine to its first wait now; it is stopped when this behaviour dies
+    // or its node is hidden.
+    RoutineHandle StartRoutine(Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopAllRoutines();
+
+    // The persistent-instance pattern: moves this node's root to the root that survives scene loads.
+    void KeepAcrossScenes();
+
+private:
+    friend class Engine;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool started_ = false;
+    bool shownCalled_ = false;
+    bool registered_ = false;
+};
+
+}  // namespace sn

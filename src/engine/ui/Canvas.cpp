@@ -1,0 +1,72 @@
+#include "engine/ui/Canvas.h"
+
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/UiRect.h"
+
+namespace sn {
+
+void Canvas::OnAttached() {
+    if (!GetNode().GetComponent<UiRect>()) GetNode().AddComponent<UiRect>();
+}
+
+void Canvas::Layout() {
+    Node& n = GetNode();
+    const Screen& s = GetEngine().screen;
+    glm::vec2 screen{float(std::max(1, s.width)), float(std::max(1, s.height))};
+    // Blend the width and height ratios in log space, so a screen twice as wide and half as tall
+    // keeps the reference scale at 0.5.
+    float lw = std::log2(screen.x / referenceResolution.x), lh = std::log2(screen.y / referenceResolution.y);
+    scale_ = std::exp2(lw + (lh - lw) * matchWidthOrHeight);
+    glm::vec2 size = screen / scale_;
+    auto* rect = n.GetComponent<UiRect>();
+    if (!rect) rect = n.AddComponent<UiRect>();
+    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
+    rect->pivot = {0.5f, 0.5f};
+    rect->sizeDelta = size;
+    rect->size_ = size;
+    Camera* cam = camera.get();
+    if (mode == Mode::Camera && cam) {
+        Node& cn = cam->GetNode();
+        float worldPerPixel = cam->orthographic
+                                  ? 2.0f * cam->orthographicSize / screen.y
+                                  : 2.0f * planeDistance * std::tan(glm::radians(cam->fieldOfView) * 0.5f) / screen.y;
+        n.SetPosition(cn.Position() + cn.Forward() * planeDistance);
+        n.SetRotation(cn.Rotation());
+        n.SetLocalScale(glm::vec3(worldPerPixel * scale_));
+    } else {
+        if (n.Parent()) n.SetParent(nullptr, false);
+        n.SetLocalPosition({screen.x * 0.5f, screen.y * 0.5f, 0.0f});
+        n.SetLocalRotation(glm::quat(1, 0, 0, 0));
+        n.SetLocalScale(glm::vec3(scale_));
+    }
+    LayoutChildren(n, size, rect->pivot);
+}
+
+void Canvas::LayoutChildren(Node& node, glm::vec2 parentSize, glm::vec2 parentPivot) {
+    for (auto& child : node.Children()) {
+        if (child->GetComponent<Canvas>()) continue;  // a nested canvas lays out itself
+        auto* r = child->GetComponent<UiRect>();
+        if (!r) {
+            LayoutChildren(*child, parentSize, parentPivot);
+            continue;
+        }
+        glm::vec2 parentMin = -parentPivot * parentSize;
+        glm::vec2 aMin = parentMin + r->anchorMin * parentSize;
+        glm::vec2 aMax = parentMin + r->anchorMax * parentSize;
+        r->size_ = (aMax - aMin) + r->sizeDelta;
+        glm::vec2 ref = aMin + (aMax - aMin) * r->pivot;
+        child->SetLayoutOffset({ref, 0.0f});
+        LayoutChildren(*child, r->size_, r->pivot);
+    }
+}
+
+glm::vec2 Canvas::WorldToScreen(const glm::vec3& world) const {
+    Camera* cam = camera.get();
+    if (mode == Mode::Camera && cam) return glm::vec2(cam->WorldToScreenPoint(world));
+    return {world.x, world.y};
+}
+
+}  // namespace sn

@@ -1,0 +1,37 @@
+#pragma once
+#include <glm/glm.hpp>
+
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+
+namespace sn {
+
+class Camera;
+class Node;
+
+// The root of an interface. Lays out its elements for a reference resolution, scaled to the screen
+// by a blend of width and height. Overlay canvases are in screen pixels; camera canvases sit in
+// front of a camera in its world units.
+class Canvas : public Component {
+public:
+    enum class Mode { Overlay, Camera };
+    Mode mode = Mode::Overlay;
+    glm::vec2 referenceResolution{1080.0f, 1920.0f};
+    float matchWidthOrHeight = 0.5f;  // 0: follow the width, 1: follow the height
+    int sortOrder = 0;
+    Weak<sn::Camera> camera;
+    float planeDistance = 10.0f;
+
+    void OnAttached() override;
+    float ScaleFactor() const { return scale_; }
+    // Places the canvas for the current screen and lays out every element under it.
+    void Layout();
+    // World point -> screen pixels.
+    glm::vec2 WorldToScreen(const glm::vec3& world) const;
+
+private:
+    void LayoutChildren(Node& node, glm::vec2 parentSize, glm::vec2 parentPivot);
+    float scale_ = 1.0f;
+};
+
+}  // namespace sn

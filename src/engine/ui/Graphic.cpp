@@ -1,0 +1,12 @@
+#include "engine/ui/Graphic.h"
+
+#include "engine/scene/Node.h"
+#include "engine/ui/UiRect.h"
+
+namespace sn {
+
+void Image::SetNativeSize() {
+    if (auto* r = GetNode().GetComponent<UiRect>()) r->sizeDelta = sprite.size;
+}
+
+}  // namespace sn

@@ -1,0 +1,42 @@
+#include "engine/ui/UiRect.h"
+
+#include <algorithm>
+
+#include "engine/scene/Node.h"
+#include "engine/ui/Canvas.h"
+
+namespace sn {
+
+std::array<glm::vec3, 4> UiRect::WorldCorners() const {
+    glm::vec2 lo = -pivot * size_, hi = (glm::vec2(1.0f) - pivot) * size_;
+    const Node& n = GetNode();
+    return {n.TransformPoint({lo.x, lo.y, 0}), n.TransformPoint({lo.x, hi.y, 0}), n.TransformPoint({hi.x, hi.y, 0}),
+            n.TransformPoint({hi.x, lo.y, 0})};
+}
+
+Canvas* UiRect::OwningCanvas() const {
+    for (const Node* n = &GetNode(); n; n = n->Parent())
+        if (auto* c = n->GetComponent<Canvas>()) return c;
+    return nullptr;
+}
+
+bool UiRect::ScreenRect(glm::vec2& min, glm::vec2& max) const {
+    Canvas* canvas = OwningCanvas();
+    if (!canvas) return false;
+    min = glm::vec2(1e30f);
+    max = glm::vec2(-1e30f);
+    for (auto& c : WorldCorners()) {
+        glm::vec2 p = canvas->WorldToScreen(c);
+        min = glm::min(min, p);
+        max = glm::max(max, p);
+    }
+    return true;
+}
+
+bool UiRect::ContainsScreenPoint(glm::vec2 p) const {
+    glm::vec2 lo, hi;
+    if (!ScreenRect(lo, hi)) return false;
+    return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y;
+}
+
+}  // namespace sn
