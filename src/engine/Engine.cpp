@@ -6,13 +6,34 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Picking.h"
 #include "engine/scene/Component.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/SaveStore.h"
 #include "engine/ui/Canvas.h"
 
 namespace sn {
 
 Engine::Engine() = default;
 
-Engine::~Engine() { Shutdown(); }
+Engine::~Engine() {
+    Shutdown();
+    if (prefs_) prefs_->Checkpoint();
+    if (saves_) saves_->Checkpoint();
+}
+
+PreferenceStore& Engine::Prefs() {
+    if (!prefs_) prefs_ = std::make_unique<PreferenceStore>();
+    return *prefs_;
+}
+
+SaveStore& Engine::Saves() {
+    if (!saves_) saves_ = std::make_unique<SaveStore>();
+    return *saves_;
+}
+
+void Engine::SetStores(std::unique_ptr<PreferenceStore> prefs, std::unique_ptr<SaveStore> saves) {
+    prefs_ = std::move(prefs);
+    saves_ = std::move(saves);
+}
 
 void Engine::Shutdown() {
     scenes.UnloadAll();
@@ -286,6 +307,11 @@ void Engine::Pause(bool paused) {
     for (auto& e : behaviours_) all.push_back(e.weak);
     for (auto& w : all)
         if (Behaviour* b = w.get(); b && b->IsActiveAndEnabled()) b->OnPause(paused);
+    // Going to the background is the moment to tidy the files, off the frame.
+    if (paused) {
+        if (prefs_) prefs_->Checkpoint();
+        if (saves_) saves_->Checkpoint();
+    }
 }
 
 void Engine::Quit() {
@@ -294,6 +320,8 @@ void Engine::Quit() {
     for (auto& w : all)
         if (Behaviour* b = w.get(); b && b->created_) b->OnQuit();
     app.quitRequested = true;
+    if (prefs_) prefs_->Checkpoint();
+    if (saves_) saves_->Checkpoint();
 }
 
 Camera* Engine::MainCamera() const {

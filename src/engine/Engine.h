@@ -17,6 +17,8 @@ namespace sn {
 
 class Behaviour;
 class Camera;
+class PreferenceStore;
+class SaveStore;
 
 struct Screen {
     int width = 540;
@@ -31,6 +33,7 @@ struct Application {
     bool paused = false;
     bool networkReachable = true;   // reported by the platform
     std::string dataDir;            // where the stores live (empty: the platform default)
+    std::string assetsDir;          // the game's data and artwork (levels, catalogue, phrases, textures)
 };
 
 // One engine: clocks, input, scenes and everything that runs in a frame. No globals: objects find
@@ -82,6 +85,12 @@ public:
 
     size_t BehaviourCount() const { return behaviours_.size(); }
 
+    // The player's two stores, opened in the data directory on first use. Tests put stores of
+    // their own (in memory) in place first. Both are tidied on pause and quit.
+    PreferenceStore& Prefs();
+    SaveStore& Saves();
+    void SetStores(std::unique_ptr<PreferenceStore> prefs, std::unique_ptr<SaveStore> saves);
+
     // --- lifecycle plumbing used by Node and Behaviour
     void OnComponentAdded(Component& c);
     void OnActiveChanged(Node& node, bool wasActiveInHierarchy);
@@ -110,6 +119,8 @@ private:
     std::vector<Weak<Node>> destroyQueue_;
     Scene* building_ = nullptr;
     Weak<Node> pressedPick_;
+    std::unique_ptr<PreferenceStore> prefs_;
+    std::unique_ptr<SaveStore> saves_;
 };
 
 }  // namespace sn

@@ -1,0 +1,55 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/store/StoreBackend.h"
+#include "engine/store/StoreCodec.h"
+
+namespace sn {
+
+// A backend's rows mirrored in memory: reads never touch the backend, every write goes through to it.
+// PreferenceStore and SaveStore are typed views of one of these.
+class KeyValueStore {
+public:
+    // Loads every row; rows of unknown types or with malformed bytes are logged and left out.
+    // Without a backend the values live in memory only.
+    explicit KeyValueStore(std::unique_ptr<StoreBackend> backend);
+    KeyValueStore(KeyValueStore&&) noexcept = default;
+    KeyValueStore& operator=(KeyValueStore&&) noexcept = default;
+
+    bool HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+    // The bytes stored under key when they hold a value of type; nullptr when the key is absent or
+    // holds another type (logged the first time for each key).
+    const StoreBytes* Find(std::string_view key, StoreType type) const;
+
+    // Each returns false when the backend refused the write (the backend logs it); the value in
+    // memory changes anyway, so the running game stays consistent with itself.
+    bool Put(std::string_view key, StoreType type, StoreBytes bytes);
+    bool Delete(std::string_view key);
+    bool DeleteAll();
+    void Flush() { backend_->Flush(); }
+
+    size_t Size() const { return values_.size(); }
+    StoreBackend& Backend() { return *backend_; }
+
+private:
+    struct Value {
+        StoreType type;
+        StoreBytes bytes;
+    };
+    struct KeyHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view key) const { return std::hash<std::string_view>{}(key); }
+    };
+    using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
+    using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
+
+    std::unique_ptr<StoreBackend> backend_;
+    ValueMap values_;
+    mutable KeySet mismatchLogged_;
+};
+
+}  // namespace sn

@@ -1,0 +1,276 @@
+#include "engine/store/sqlite/SqliteBackend.h"
+
+#include <sqlite3.h>
+
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/store/sqlite/SqliteCheckpointer.h"
+
+namespace sn {
+namespace {
+
+enum class Outcome { Ok, Damaged, Failed };
+
+struct Attempt {
+    sqlite3* db = nullptr;
+    Outcome outcome = Outcome::Ok;
+    std::string reason;
+};
+
+// Corruption means the file is ours but unreadable; anything else (permissions, a full disk, a lock
+// held by another program) is not the file's fault and must not get it moved aside.
+Outcome Classify(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT ? Outcome::Damaged : Outcome::Failed;
+}
+
+// Runs sql and returns the first column of its first row in text.
+int QueryText(sqlite3* db, const char* sql, std::string& text) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(statement);
+        if (rc == SQLITE_ROW) {
+            const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            text = chars ? chars : "";
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            text.clear();
+            rc = SQLITE_OK;
+        }
+    }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+Attempt Fail(Attempt attempt, Outcome outcome, std::string reason) {
+    sqlite3_close(attempt.db);
+    attempt.db = nullptr;
+    attempt.outcome = outcome;
+    attempt.reason = std::move(reason);
+    return attempt;
+}
+
+// SQLite only finds out on first use that a file is not a database, and by then it may have removed
+// the file's "-wal" companion as stale; look at the header first so a foreign file stays untouched.
+bool HasForeignHeader(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0) return false;
+    static constexpr char kMagic[16] = "SQLite format 3";
+    char header[sizeof kMagic] = {};
+    std::ifstream(path, std::ios::binary).read(header, sizeof header);
+    return std::memcmp(header, kMagic, sizeof kMagic) != 0;
+}
+
+Attempt TryOpen(const std::filesystem::path& path) {
+    Attempt a;
+    if (HasForeignHeader(path)) return Fail(a, Outcome::Damaged, "not a database");
+    int rc = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                             nullptr);
+    if (rc != SQLITE_OK) {
+        std::error_code ec;
+        // Something we cannot open in the database's place (a folder, a special file) is moved aside too.
+        const Outcome outcome = std::filesystem::exists(path, ec) ? Outcome::Damaged : Classify(rc);
+        return Fail(a, outcome, a.db ? sqlite3_errmsg(a.db) : sqlite3_errstr(rc));
+    }
+    sqlite3_extended_result_codes(a.db, 1);
+    // Only another program sharing the file can hold the write lock; wait for it briefly.
+    sqlite3_busy_timeout(a.db, 250);
+    // Closing would fold the log into the file; a file about to be moved aside must stay as it was.
+    sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+    // Everything is checked before anything is written, so a file found wanting is moved aside untouched.
+    std::string text;
+    if ((rc = QueryText(a.db, "PRAGMA quick_check", text)) != SQLITE_OK) {
+        return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
+    }
+    if (text != "ok") return Fail(a, Outcome::Damaged, "quick check: " + text);
+    if ((rc = QueryText(a.db, "SELECT count(*) FROM sqlite_schema WHERE name = 'entries'", text)) != SQLITE_OK) {
+        return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
+    }
+    if (text != "0" && QueryText(a.db, "SELECT key, type, value FROM entries LIMIT 0", text) != SQLITE_OK) {
+        // Our table name taken by a table of another shape: not a file we wrote.
+        return Fail(a, Outcome::Damaged, sqlite3_errmsg(a.db));
+    }
+
+    if ((rc = QueryText(a.db, "PRAGMA journal_mode=WAL", text)) != SQLITE_OK) {
+        return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
+    }
+    if (text != "wal") LogWarnF("store {}: write-ahead log unavailable, journal mode is {}", path.string(), text);
+    // The log keeps its largest size between checkpoints; past this it is cut back when it restarts.
+    if ((rc = sqlite3_exec(a.db,
+                           "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; "
+                           "PRAGMA journal_size_limit=1048576;",
+                           nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
+    }
+    if ((rc = sqlite3_exec(a.db,
+                           "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, "
+                           "type INTEGER NOT NULL, value BLOB NOT NULL) WITHOUT ROWID",
+                           nullptr, nullptr, nullptr)) != SQLITE_OK) {
+        return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
+    }
+    // At quit, closing the last connection folds the log into the file and removes it.
+    sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    return a;
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &utc);
+    return text;
+}
+
+// Renames the file with its log and index, keeping SQLite's "-wal"/"-shm" naming so the moved copy
+// still opens as it was. Returns the new path of the main file, or empty when it could not be moved.
+std::filesystem::path MoveAside(const std::filesystem::path& path) {
+    std::filesystem::path target;
+    std::error_code ec;
+    const std::string base = path.string() + ".corrupt-" + UtcStamp();
+    for (int n = 1;; ++n) {
+        target = n == 1 ? base : base + "-" + std::to_string(n);
+        if (!std::filesystem::exists(target, ec) && !std::filesystem::exists(target.string() + "-wal", ec)) break;
+    }
+    std::filesystem::rename(path, target, ec);
+    if (ec) return {};
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::filesystem::path side = path.string() + suffix;
+        if (std::filesystem::exists(side, ec)) std::filesystem::rename(side, target.string() + suffix, ec);
+    }
+    return target;
+}
+
+}  // namespace
+
+std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& path, SqliteOptions options) {
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        Attempt a = TryOpen(path);
+        std::unique_ptr<SqliteBackend> backend;
+        if (a.outcome == Outcome::Ok) {
+            backend.reset(new SqliteBackend(path, a.db));
+            if (backend->Prepare()) {
+                if (options.checkpointAfterCommits > 0 || options.checkpointInterval.count() > 0) {
+                    backend->checkpointer_ = std::make_unique<SqliteCheckpointer>(
+                        path, options.checkpointAfterCommits, options.checkpointInterval);
+                }
+                return backend;
+            }
+            a.outcome = Outcome::Damaged;
+            a.reason = sqlite3_errmsg(a.db);
+            backend.reset();
+        }
+        if (a.outcome == Outcome::Failed || attempt > 0) {
+            LogErrorF("store {}: cannot open ({})", path.string(), a.reason);
+            return nullptr;
+        }
+        const std::filesystem::path moved = MoveAside(path);
+        if (moved.empty()) {
+            LogErrorF("store {}: damaged ({}) and cannot be moved aside", path.string(), a.reason);
+            return nullptr;
+        }
+        LogErrorF("store {}: damaged ({}); moved to {}, starting empty", path.string(), a.reason, moved.string());
+    }
+    return nullptr;
+}
+
+SqliteBackend::SqliteBackend(std::filesystem::path path, sqlite3* db)
+    : path_(std::move(path)), describe_(path_.string()), db_(db) {}
+
+SqliteBackend::~SqliteBackend() {
+    checkpointer_.reset();
+    for (sqlite3_stmt* statement : {select_, upsert_, delete_, deleteAll_}) sqlite3_finalize(statement);
+    // Closing the last connection folds the log into the file and removes it.
+    sqlite3_close(db_);
+}
+
+bool SqliteBackend::Prepare() {
+    const auto prepare = [this](const char* sql, sqlite3_stmt** statement) {
+        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK;
+    };
+    return prepare("SELECT key, type, value FROM entries", &select_) &&
+           prepare("INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
+                   "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                   &upsert_) &&
+           prepare("DELETE FROM entries WHERE key = ?1", &delete_) && prepare("DELETE FROM entries", &deleteAll_);
+}
+
+bool SqliteBackend::LoadAll(const RowVisitor& visit) {
+    int rc;
+    while ((rc = sqlite3_step(select_)) == SQLITE_ROW) {
+        const auto* keyChars = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
+        const std::string_view key(keyChars ? keyChars : "", size_t(sqlite3_column_bytes(select_, 0)));
+        if (sqlite3_column_type(select_, 1) != SQLITE_INTEGER || sqlite3_column_type(select_, 2) != SQLITE_BLOB) {
+            LogWarnF("store {}: key \"{}\" is not a typed value; skipped", describe_, key);
+            continue;
+        }
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(select_, 2));
+        const auto size = size_t(sqlite3_column_bytes(select_, 2));
+        visit(key, sqlite3_column_int64(select_, 1), std::span<const std::uint8_t>(data, data ? size : 0));
+    }
+    const bool complete = rc == SQLITE_DONE;
+    if (!complete) LogErrorF("store {}: reading failed: {}", describe_, sqlite3_errmsg(db_));
+    sqlite3_reset(select_);
+    return complete;
+}
+
+namespace {
+// A null pointer binds NULL, which the key column refuses; an empty view may carry one.
+void BindKey(sqlite3_stmt* statement, std::string_view key) {
+    sqlite3_bind_text(statement, 1, key.data() ? key.data() : "", int(key.size()), SQLITE_STATIC);
+}
+}  // namespace
+
+bool SqliteBackend::Put(std::string_view key, StoreType type, std::span<const std::uint8_t> bytes) {
+    BindKey(upsert_, key);
+    sqlite3_bind_int(upsert_, 2, int(type));
+    // Likewise an empty value must be an empty blob, not NULL.
+    if (bytes.empty()) {
+        sqlite3_bind_zeroblob(upsert_, 3, 0);
+    } else {
+        sqlite3_bind_blob64(upsert_, 3, bytes.data(), bytes.size(), SQLITE_STATIC);
+    }
+    return Step(upsert_, "write");
+}
+
+bool SqliteBackend::Delete(std::string_view key) {
+    BindKey(delete_, key);
+    return Step(delete_, "delete");
+}
+
+bool SqliteBackend::DeleteAll() { return Step(deleteAll_, "delete"); }
+
+bool SqliteBackend::Step(sqlite3_stmt* statement, std::string_view what) {
+    const int rc = sqlite3_step(statement);
+    const bool ok = rc == SQLITE_DONE;
+    // A full disk fails every write of every second; one line when it starts and one when it ends.
+    if (!ok && !failing_) {
+        LogErrorF("store {}: {} failed: {}; values are kept in memory only", describe_, what, sqlite3_errmsg(db_));
+    } else if (ok && failing_) {
+        LogInfoF("store {}: writes are stored again", describe_);
+    }
+    failing_ = !ok;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (ok && checkpointer_) checkpointer_->NoteCommit();
+    return ok;
+}
+
+void SqliteBackend::Flush() {
+    // Nothing writes while the game pauses or quits, so the log can be folded in whole and emptied;
+    // the worker's passive checkpoints cannot finish while writes keep coming.
+    std::unique_lock<std::mutex> workerHeld;
+    if (checkpointer_) workerHeld = checkpointer_->Hold();
+    const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if (rc != SQLITE_OK) LogWarnF("store {}: checkpoint failed: {}", describe_, sqlite3_errmsg(db_));
+}
+
+int SqliteBackend::WorkerCheckpoints() const { return checkpointer_ ? checkpointer_->Checkpoints() : 0; }
+
+}  // namespace sn

@@ -1,0 +1,65 @@
+#pragma once
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/store/StoreBackend.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace sn {
+
+class SqliteCheckpointer;
+
+struct SqliteOptions {
+    // The main connection never checkpoints by itself (that would stall a frame every thousand
+    // commits); a worker thread with its own connection checkpoints after this many commits, and
+    // every interval while commits wait. Both zero: no worker, only Flush checkpoints.
+    int checkpointAfterCommits = 200;
+    std::chrono::milliseconds checkpointInterval{10000};
+};
+
+// Rows in one SQLite file in WAL mode with synchronous=NORMAL: each Put is one transaction, written
+// to the log before it returns, so it survives a crash of the process (not necessarily a power cut).
+class SqliteBackend final : public StoreBackend {
+public:
+    // Opens or creates the file. A file that is not a database, cannot be opened or fails its quick
+    // check is renamed to <name>.corrupt-<UTC time> (never deleted), logged, and a fresh one started.
+    // nullptr when not even a fresh file can be made (logged).
+    static std::unique_ptr<SqliteBackend> Open(const std::filesystem::path& path, SqliteOptions options = {});
+    ~SqliteBackend() override;
+    SqliteBackend(const SqliteBackend&) = delete;
+    SqliteBackend& operator=(const SqliteBackend&) = delete;
+
+    bool LoadAll(const RowVisitor& visit) override;
+    bool Put(std::string_view key, StoreType type, std::span<const std::uint8_t> bytes) override;
+    bool Delete(std::string_view key) override;
+    bool DeleteAll() override;
+    // Folds the whole log into the file and empties it, on this thread (on pause and quit; it syncs
+    // the file, so never call it during play).
+    void Flush() override;
+    std::string_view Describe() const override { return describe_; }
+
+    const std::filesystem::path& Path() const { return path_; }
+    // Checkpoints the worker has run so far (for tests and benchmarks).
+    int WorkerCheckpoints() const;
+
+private:
+    SqliteBackend(std::filesystem::path path, sqlite3* db);
+    bool Prepare();
+    bool Step(sqlite3_stmt* statement, std::string_view what);
+
+    std::filesystem::path path_;
+    std::string describe_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+    std::unique_ptr<SqliteCheckpointer> checkpointer_;
+    bool failing_ = false;
+};
+
+}  // namespace sn

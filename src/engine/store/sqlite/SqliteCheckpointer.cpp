@@ -1,0 +1,73 @@
+#include "engine/store/sqlite/SqliteCheckpointer.h"
+
+#include <sqlite3.h>
+
+#include "engine/core/Log.h"
+
+namespace sn {
+
+SqliteCheckpointer::SqliteCheckpointer(std::filesystem::path path, int afterCommits,
+                                       std::chrono::milliseconds interval)
+    : path_(std::move(path)), afterCommits_(afterCommits), interval_(interval) {
+    thread_ = std::thread([this] { Run(); });
+}
+
+SqliteCheckpointer::~SqliteCheckpointer() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+void SqliteCheckpointer::NoteCommit() {
+    if (pendingCommits_.fetch_add(1, std::memory_order_relaxed) + 1 == afterCommits_) {
+        std::lock_guard lock(mutex_);
+        wake_.notify_one();
+    }
+}
+
+void SqliteCheckpointer::Run() {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        LogErrorF("store {}: checkpoint thread cannot open the file ({}); the log is folded on pause only",
+                  path_.string(), sqlite3_errmsg(db));
+        sqlite3_close(db);
+        return;
+    }
+    // A connection only learns the file is in WAL mode when it first reads it; until then a checkpoint
+    // silently does nothing.
+    sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    bool failureLogged = false;
+    std::unique_lock lock(mutex_);
+    const auto due = [this] {
+        return stop_ || (afterCommits_ > 0 && pendingCommits_.load(std::memory_order_relaxed) >= afterCommits_);
+    };
+    while (!stop_) {
+        if (interval_.count() > 0) {
+            wake_.wait_for(lock, interval_, due);
+        } else {
+            wake_.wait(lock, due);
+        }
+        if (stop_) break;
+        if (pendingCommits_.exchange(0, std::memory_order_relaxed) == 0) continue;
+        lock.unlock();
+        int rc;
+        {
+            std::lock_guard running(running_);
+            rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+        }
+        // Busy only means the writer held a lock the checkpoint needed for a moment; the next one catches up.
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY && !failureLogged) {
+            failureLogged = true;
+            LogErrorF("store {}: checkpoint failed: {}", path_.string(), sqlite3_errmsg(db));
+        }
+        checkpoints_.fetch_add(1, std::memory_order_relaxed);
+        lock.lock();
+    }
+    lock.unlock();
+    sqlite3_close(db);
+}
+
+}  // namespace sn

@@ -1,0 +1,44 @@
+#pragma once
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+namespace sn {
+
+// A thread with its own connection to one database that runs passive checkpoints, so folding the
+// write-ahead log into the file never happens on the main thread. Passive checkpoints take no lock
+// the writer needs: the main thread's commits never wait for one.
+class SqliteCheckpointer {
+public:
+    SqliteCheckpointer(std::filesystem::path path, int afterCommits, std::chrono::milliseconds interval);
+    // Stops and joins the thread; a checkpoint in progress finishes first.
+    ~SqliteCheckpointer();
+    SqliteCheckpointer(const SqliteCheckpointer&) = delete;
+    SqliteCheckpointer& operator=(const SqliteCheckpointer&) = delete;
+
+    // Called by the writer after each commit; takes a lock only when a checkpoint falls due.
+    void NoteCommit();
+    int Checkpoints() const { return checkpoints_.load(std::memory_order_relaxed); }
+    // Waits for a checkpoint in progress and keeps the next from starting while held: SQLite answers
+    // a second checkpointer with "busy" at once instead of waiting.
+    std::unique_lock<std::mutex> Hold() { return std::unique_lock(running_); }
+
+private:
+    void Run();
+
+    std::filesystem::path path_;
+    int afterCommits_;
+    std::chrono::milliseconds interval_;
+    std::atomic<int> pendingCommits_{0};
+    std::atomic<int> checkpoints_{0};
+    std::mutex mutex_;
+    std::mutex running_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace sn

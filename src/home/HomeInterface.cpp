@@ -1,0 +1,7 @@
+#include "home/HomeInterface.h"
+
+namespace sn {
+
+HomeInterface* HomeInterface::instance = nullptr;
+
+}  // namespace sn

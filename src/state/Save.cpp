@@ -1,0 +1,276 @@
+#include "state/Save.h"
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/store/SaveStore.h"
+
+namespace sn {
+
+Save* Save::instance = nullptr;
+
+Save::Save() = default;
+
+Save::Save(const SaveStart& start) : start_(start) { Configure(start); }
+
+void Save::Configure(const SaveStart& start) {
+    timer = start.timer;
+    times = start.times;
+    isBuild = start.isBuild;
+    isIll = start.isIll;
+    isTask = start.isTask;
+    isIncome = start.isIncome;
+    income = start.income;
+    level = start.level;
+    for (int r = 0; r < kRoomCount; ++r) {
+        Pool(r) = start.pool[size_t(r)];
+        Placed(r) = start.placed[size_t(r)];
+        Offer(r) = start.offer[size_t(r)];
+    }
+}
+
+void Save::OnCreated() {
+    if (!start_) {
+        const std::string path = GetEngine().app.assetsDir + "/catalogue.json";
+        std::ifstream in(path);
+        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+        if (!in || doc.is_discarded() || !doc.is_object() || !doc.contains("save")) {
+            LogWarnF("{}: field \"save\" cannot be read; using the built-in start values", path);
+            start_ = SaveStart::Shipped();
+        } else {
+            start_ = SaveStart::FromJson(doc["save"], path);
+        }
+        Configure(*start_);
+    }
+    instance = this;
+    Init();
+}
+
+void Save::OnDestroyed() {
+    if (instance == this) instance = nullptr;
+}
+
+std::vector<int>& Save::Pool(int room) {
+    std::vector<int>* lists[] = {&one, &two, &three, &four, &five};
+    return *lists[std::clamp(room, 0, 4)];
+}
+std::vector<int>& Save::Placed(int room) {
+    std::vector<int>* lists[] = {&oneRoom, &twoRoom, &threeRoom, &fourRoom, &fiveRoom};
+    return *lists[std::clamp(room, 0, 4)];
+}
+std::vector<int>& Save::Offer(int room) {
+    std::vector<int>* lists[] = {&randomOne, &randomTwo, &randomThree, &randomFour, &randomFive};
+    return *lists[std::clamp(room, 0, 4)];
+}
+
+void Save::Init() {
+    SaveStore& s = GetEngine().Saves();
+    timer = s.ReadFloatArray("Timer", timer);
+    times = s.ReadFloatArray("Times", times);
+    one = s.ReadIntList("One", one);
+    two = s.ReadIntList("Two", two);
+    three = s.ReadIntList("Three", three);
+    four = s.ReadIntList("Four", four);
+    five = s.ReadIntList("Five", five);
+    oneRoom = s.ReadIntList("OneRoom", oneRoom);
+    twoRoom = s.ReadIntList("TwoRoom", twoRoom);
+    threeRoom = s.ReadIntList("ThreeRoom", threeRoom);
+    fourRoom = s.ReadIntList("FourRoom", fourRoom);
+    fiveRoom = s.ReadIntList("FiveRoom", fiveRoom);
+    randomOne = s.ReadIntList("RandomOne", randomOne);
+    randomTwo = s.ReadIntList("RandomTwo", randomTwo);
+    randomThree = s.ReadIntList("RandomThree", randomThree);
+    randomFour = s.ReadIntList("RandomFour", randomFour);
+    randomFive = s.ReadIntList("RandomFive", randomFive);
+    isBuild = s.ReadBoolArray("IsBuild", isBuild);
+    isIncome = s.ReadBoolArray("IsIncome", isIncome);
+    income = s.ReadIntArray("Income", income);
+    level = s.ReadInt("Level", level);
+    isIll = s.ReadBool("IsIll", isIll);
+    isTask = s.ReadBool("IsTask", isTask);
+    Repair();
+}
+
+void Save::SaveDate() {
+    SaveStore& s = GetEngine().Saves();
+    s.WriteFloatArray("Timer", timer);
+    s.WriteFloatArray("Times", times);
+    s.WriteIntList("One", one);
+    s.WriteIntList("Two", two);
+    s.WriteIntList("Three", three);
+    s.WriteIntList("Four", four);
+    s.WriteIntList("Five", five);
+    s.WriteIntList("OneRoom", oneRoom);
+    s.WriteIntList("TwoRoom", twoRoom);
+    s.WriteIntList("ThreeRoom", threeRoom);
+    s.WriteIntList("FourRoom", fourRoom);
+    s.WriteIntList("FiveRoom", fiveRoom);
+    s.WriteIntList("RandomOne", randomOne);
+    s.WriteIntList("RandomTwo", randomTwo);
+    s.WriteIntList("RandomThree", randomThree);
+    s.WriteIntList("RandomFour", randomFour);
+    s.WriteIntList("RandomFive", randomFive);
+    s.WriteBoolArray("IsBuild", isBuild);
+    s.WriteBoolArray("IsIncome", isIncome);
+    s.WriteIntArray("Income", income);
+}
+
+// Tampered or damaged data is mended here, once per load: the rest of the game indexes the per-room
+// arrays by room and the catalogue tables by furniture number, so both must be in range.
+void Save::Repair() {
+    repairs_ = 0;
+    RepairArrays();
+    for (int r = 0; r < kRoomCount; ++r) RepairRoom(r);
+}
+
+void Save::RepairArrays() {
+    const SaveStart& st = *start_;
+    SaveStore& s = GetEngine().Saves();
+    auto repaired = [&](std::string_view key, std::string_view what) {
+        LogWarnF("save: \"{}\" {}; repaired", key, what);
+        ++repairs_;
+    };
+    // A countdown may be zero or negative (time away is taken off before the first tick), but never
+    // beyond its period and never a non-number.
+    auto countdowns = [&](std::vector<float>& v, const std::vector<float>& start, float period, std::string_view key) {
+        int fixed = 0;
+        if (v.size() != size_t(kRoomCount)) ++fixed;
+        v.resize(size_t(kRoomCount), 0.0f);
+        for (size_t r = 0; r < v.size(); ++r) {
+            if (r >= start.size()) break;
+            if (!std::isfinite(v[r])) v[r] = start[r], ++fixed;
+            else if (v[r] > period) v[r] = period, ++fixed;
+        }
+        if (fixed) {
+            repaired(key, fmt::format("held {} bad entries", fixed));
+            s.WriteFloatArray(key, v);
+        }
+    };
+    const size_t n = size_t(kRoomCount);
+    {
+        // Entries missing from a short array take their start values.
+        auto fill = [&](std::vector<float>& v, const std::vector<float>& start) {
+            for (size_t r = v.size(); r < n; ++r) v.push_back(start[r]);
+        };
+        std::vector<float> t = timer, u = times;
+        const bool shortT = t.size() < n, shortU = u.size() < n;
+        fill(t, st.timer);
+        fill(u, st.times);
+        if (shortT) timer = t;
+        if (shortU) times = u;
+        if (shortT) { repaired("Timer", "was too short"); s.WriteFloatArray("Timer", timer); }
+        if (shortU) { repaired("Times", "was too short"); s.WriteFloatArray("Times", times); }
+    }
+    countdowns(timer, st.timer, 600.0f, "Timer");
+    countdowns(times, st.times, 1800.0f, "Times");
+    auto flags = [&](std::vector<bool>& v, const std::vector<bool>& start, std::string_view key) {
+        if (v.size() == n) return;
+        const size_t had = v.size();
+        v.resize(n);
+        for (size_t r = had; r < n; ++r) v[r] = start[r];
+        repaired(key, fmt::format("held {} entries, not {}", had, n));
+        s.WriteBoolArray(key, v);
+    };
+    flags(isBuild, st.isBuild, "IsBuild");
+    flags(isIncome, st.isIncome, "IsIncome");
+    {
+        int fixed = 0;
+        if (income.size() != n) ++fixed;
+        const size_t had = income.size();
+        income.resize(n);
+        for (size_t r = 0; r < n; ++r) {
+            // A room's income is its base plus 2 per piece placed; it never falls below that.
+            const long long least = (long long)st.income[r] + 2LL * (long long)Placed(int(r)).size();
+            if (r >= had || income[r] < 0) {
+                income[r] = int(std::min<long long>(least, 1'000'000'000LL));
+                ++fixed;
+            }
+        }
+        if (fixed) {
+            repaired("Income", fmt::format("held {} bad entries", fixed));
+            s.WriteIntArray("Income", income);
+        }
+    }
+    if (level < 1) {
+        repaired("Level", fmt::format("was {}", level));
+        level = st.level;
+        s.WriteInt("Level", level);
+    }
+}
+
+void Save::RepairRoom(int room) {
+    static constexpr std::array<std::string_view, 5> kPool = {"One", "Two", "Three", "Four", "Five"};
+    static constexpr std::array<std::string_view, 5> kPlaced = {"OneRoom", "TwoRoom", "ThreeRoom", "FourRoom",
+                                                                 "FiveRoom"};
+    static constexpr std::array<std::string_view, 5> kOffer = {"RandomOne", "RandomTwo", "RandomThree",
+                                                                "RandomFour", "RandomFive"};
+    const size_t r = size_t(room);
+    const int n = kRoomPieces[r];
+    SaveStore& s = GetEngine().Saves();
+    std::vector<bool> seen(size_t(n) + 1, false);
+    // Keeps each number in range once, the player's purchases first, then the offer, then the pool.
+    auto keep = [&](std::vector<int>& list, size_t cap, std::vector<int>* overflow) {
+        std::vector<int> kept;
+        size_t dropped = 0;
+        for (int f : list) {
+            if (f < 1 || f > n || seen[size_t(f)]) {
+                ++dropped;
+                continue;
+            }
+            seen[size_t(f)] = true;
+            if (kept.size() < cap) kept.push_back(f);
+            else if (overflow) overflow->push_back(f);
+        }
+        const bool changed = kept.size() != list.size();
+        list = std::move(kept);
+        return std::pair{changed, dropped};
+    };
+    std::vector<int> back;  // offered pieces beyond the two cards return to the pool
+    auto [placedChanged, placedDropped] = keep(Placed(room), SIZE_MAX, nullptr);
+    auto [offerChanged, offerDropped] = keep(Offer(room), 2, &back);
+    auto& pool = Pool(room);
+    // Surplus offers go to the pool's end, after its own numbers; mark them taken first.
+    std::vector<int> poolIn = std::move(pool);
+    pool.clear();
+    for (int f : back) seen[size_t(f)] = false;
+    auto [poolChanged, poolDropped] = keep(poolIn, SIZE_MAX, nullptr);
+    pool = std::move(poolIn);
+    size_t added = 0;
+    for (int f : back)
+        if (!seen[size_t(f)]) seen[size_t(f)] = true, pool.push_back(f), ++added;
+    for (int f = 1; f <= n; ++f)
+        if (!seen[size_t(f)]) pool.push_back(f), seen[size_t(f)] = true, ++added;
+
+    auto note = [&](std::string_view key, size_t dropped, const std::vector<int>& list) {
+        LogWarnF("save: \"{}\" held {} numbers that were out of 1 to {}, repeated or in another list; repaired", key,
+                 dropped, n);
+        ++repairs_;
+        s.WriteIntList(key, list);
+    };
+    if (placedChanged) note(kPlaced[r], placedDropped, Placed(room));
+    if (offerChanged) {
+        LogWarnF("save: \"{}\" held {} bad numbers and {} beyond the two cards; repaired", kOffer[r], offerDropped,
+                 back.size());
+        ++repairs_;
+        s.WriteIntList(kOffer[r], Offer(room));
+    }
+    if (poolChanged || added > 0) {
+        LogWarnF("save: \"{}\" dropped {} bad numbers and took back {} missing ones; repaired", kPool[r], poolDropped,
+                 added);
+        ++repairs_;
+        s.WriteIntList(kPool[r], pool);
+    }
+    const bool complete = Pool(room).empty() && Offer(room).empty();
+    if (isBuild[r] != complete) {
+        LogWarnF("save: \"IsBuild\" of room {} disagreed with its lists; repaired", room + 1);
+        ++repairs_;
+        isBuild[r] = complete;
+        s.WriteBoolArray("IsBuild", isBuild);
+    }
+}
+
+}  // namespace sn

@@ -1,0 +1,207 @@
+#include <gmock/gmock.h>
+
+#include "state/DailyProgress.h"
+#include "state/PreferenceKeys.h"
+#include "state/Save.h"
+#include "unit/state/StateFixture.h"
+
+namespace sn::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+struct SaveTestF : StateTest {
+    Save* MakeSave() { return scene().CreateNode("Save")->AddComponent<Save>(); }
+};
+
+TEST_F(SaveTestF, FreshInstallHoldsTheCataloguesStartValues) {
+    Save* s = MakeSave();
+    EXPECT_EQ(Save::instance, s);
+    const SaveStart st = SaveStart::Shipped();
+    EXPECT_EQ(s->timer, st.timer);
+    EXPECT_EQ(s->times, st.times);
+    EXPECT_EQ(s->isBuild, st.isBuild);
+    EXPECT_EQ(s->isIncome, st.isIncome);
+    EXPECT_EQ(s->income, st.income);
+    EXPECT_EQ(s->level, 1);
+    EXPECT_FALSE(s->isIll);
+    EXPECT_FALSE(s->isTask);
+    for (int r = 0; r < 5; ++r) {
+        EXPECT_EQ(int(s->Pool(r).size()), kRoomPieces[size_t(r)]);
+        EXPECT_TRUE(s->Placed(r).empty());
+        EXPECT_TRUE(s->Offer(r).empty());
+    }
+    EXPECT_EQ(s->RepairCount(), 0);
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+TEST_F(SaveTestF, FreshInstallPreferenceDefaults) {
+    // Every key of the table, read the way its users read it, on an empty store.
+    struct Expect {
+        const char* key;
+        int i;
+    };
+    const std::vector<Expect> ints = {{"Coin", 0},         {"nowLevel", 1},     {"Levels", 0}, {"UseProp", 0},
+                                      {"AD", 0},           {"Purchase", 0},     {"Illustrations", 0},
+                                      {"CurrentLanguage", 1}, {"Music", 1},     {"Sound", 1},  {"Vibrations", 1},
+                                      {"Voice", 1}};
+    for (const auto& e : ints) {
+        const PreferenceKey* k = PreferenceKeys::Find(e.key);
+        ASSERT_NE(k, nullptr) << e.key;
+        EXPECT_EQ(k->type, PreferenceKey::Type::Int) << e.key;
+        EXPECT_EQ(k->intDefault, e.i) << e.key;
+        EXPECT_EQ(prefs().GetInt(e.key, k->intDefault), e.i) << e.key;
+    }
+    for (const char* key : {"Daily0", "Daily1", "Daily2", "Daily3", "signInTime", "LastTime", "Novice"})
+        EXPECT_FALSE(prefs().HasKey(key)) << key;
+    EXPECT_EQ(PreferenceKeys::Find("SilhouettesSchedule")->type, PreferenceKey::Type::Float);
+    EXPECT_EQ(PreferenceKeys::Find("LastTime")->absent, PreferenceKey::Absent::Now);
+    EXPECT_EQ(PreferenceKeys::All().size(), 20u);
+    EXPECT_EQ(PreferenceKeys::Find("Unknown"), nullptr);
+}
+
+TEST_F(SaveTestF, SaveDateWritesTwentyKeysAndLeavesLevelIllAndTask) {
+    saves().WriteInt("Level", 7);
+    saves().WriteBool("IsIll", true);
+    saves().WriteBool("IsTask", true);
+    Save* s = MakeSave();
+    EXPECT_EQ(s->level, 7);
+    EXPECT_TRUE(s->isIll);
+    EXPECT_TRUE(s->isTask);
+    s->level = 99;
+    s->isIll = false;
+    s->isTask = false;
+    s->timer[2] = 12.5f;
+    s->oneRoom = {3};
+    s->one.erase(s->one.begin() + 2);
+    s->SaveDate();
+    EXPECT_EQ(saves().ReadInt("Level", 0), 7);
+    EXPECT_TRUE(saves().ReadBool("IsIll", false));
+    EXPECT_TRUE(saves().ReadBool("IsTask", false));
+    for (const char* key : {"Timer", "Times", "One", "Two", "Three", "Four", "Five", "OneRoom", "TwoRoom",
+                            "ThreeRoom", "FourRoom", "FiveRoom", "RandomOne", "RandomTwo", "RandomThree",
+                            "RandomFour", "RandomFive", "IsBuild", "IsIncome", "Income"})
+        EXPECT_TRUE(saves().HasKey(key)) << key;
+
+    Reopen();
+    Save* again = MakeSave();
+    EXPECT_EQ(Save::instance, again);
+    EXPECT_EQ(again->level, 7);
+    EXPECT_FLOAT_EQ(again->timer[2], 12.5f);
+    EXPECT_THAT(again->oneRoom, ElementsAre(3));
+    EXPECT_EQ(again->RepairCount(), 0);
+}
+
+// The daily progress step, for each counter of the table.
+struct StepCase {
+    const char* counter;
+    int threshold;
+    const char* claim;
+};
+class DailyStep : public StateTest, public ::testing::WithParamInterface<StepCase> {};
+
+TEST_P(DailyStep, StopsAtTheGoalUntilClaimedThenGrows) {
+    const StepCase c = GetParam();
+    scene().CreateNode("Save")->AddComponent<Save>();
+    Node* red = scene().CreateNode("point");
+    red->SetActive(false);
+    for (int i = 0; i < c.threshold; ++i) DailyProgress::Step(engine, c.counter, c.threshold, c.claim, red);
+    EXPECT_EQ(prefs().GetInt(c.counter, 0), c.threshold);
+    EXPECT_FALSE(red->ActiveSelf());
+    EXPECT_FALSE(saves().HasKey("IsTask"));
+
+    DailyProgress::Step(engine, c.counter, c.threshold, c.claim, red);
+    EXPECT_EQ(prefs().GetInt(c.counter, 0), c.threshold + 1);
+    EXPECT_TRUE(red->ActiveSelf());
+    EXPECT_TRUE(Save::instance->isTask);
+    EXPECT_TRUE(saves().ReadBool("IsTask", false));
+
+    // Unclaimed: the counter stays at the goal and every event raises the point again.
+    red->SetActive(false);
+    DailyProgress::Step(engine, c.counter, c.threshold, c.claim, red);
+    EXPECT_EQ(prefs().GetInt(c.counter, 0), c.threshold + 1);
+    EXPECT_TRUE(red->ActiveSelf());
+
+    // Claimed: it grows without limit and raises nothing.
+    prefs().SetString(c.claim, "true");
+    red->SetActive(false);
+    DailyProgress::Step(engine, c.counter, c.threshold, c.claim, red);
+    DailyProgress::Step(engine, c.counter, c.threshold, c.claim, nullptr);
+    EXPECT_EQ(prefs().GetInt(c.counter, 0), c.threshold + 3);
+    EXPECT_FALSE(red->ActiveSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Counters, DailyStep,
+                         ::testing::Values(StepCase{"Levels", 9, "Daily0"}, StepCase{"UseProp", 2, "Daily1"},
+                                           StepCase{"AD", 4, "Daily2"}, StepCase{"Purchase", 2, "Daily3"}),
+                         [](const auto& p) { return std::string(p.param.counter); });
+
+TEST_F(SaveTestF, DailyStepOnATamperedCounterAtTheTopDoesNotWrap) {
+    prefs().SetString("Daily0", "true");
+    prefs().SetInt("Levels", 2147483647);
+    DailyProgress::Step(engine, "Levels", 9, "Daily0", nullptr);
+    EXPECT_EQ(prefs().GetInt("Levels", 0), 2147483647);
+    // Without a Save holder the step still counts.
+    DailyProgress::Step(engine, "AD", 4, "Daily2", nullptr);
+    EXPECT_EQ(prefs().GetInt("AD", 0), 1);
+}
+
+// Tampered save data: the game starts, keeps what is valid, logs one line per repair.
+TEST_F(SaveTestF, TamperedListsAreRepairedToAPartition) {
+    // Room one: 3 placed twice, 12 out of range, 5 both placed and on offer, an offer of three, -4 in the pool.
+    const std::vector<int> placed = {3, 3, 12, 5}, offer = {5, 7, 8, 9}, pool = {-4, 1, 2, 9};
+    saves().WriteIntList("OneRoom", placed);
+    saves().WriteIntList("RandomOne", offer);
+    saves().WriteIntList("One", pool);
+    Save* s = MakeSave();
+    EXPECT_THAT(s->oneRoom, ElementsAre(3, 5));
+    EXPECT_THAT(s->randomOne, ElementsAre(7, 8));
+    EXPECT_THAT(s->one, ElementsAre(1, 2, 9, 4, 6, 10, 11));
+    EXPECT_EQ(s->RepairCount(), 3);
+    EXPECT_EQ(WarningsContaining("repaired"), 3u);
+    // The repair is stored, so the next start finds nothing to mend.
+    Reopen();
+    EXPECT_EQ(MakeSave()->RepairCount(), 0);
+}
+
+TEST_F(SaveTestF, HugeListsAndBadArraysAreMended) {
+    std::vector<int> huge(1'000'000, 4);
+    huge[10] = 1;
+    saves().WriteIntList("Two", huge);
+    const std::vector<float> timer = {600.0f, -30.0f, 1e9f, std::numeric_limits<float>::quiet_NaN()};
+    saves().WriteFloatArray("Timer", timer);
+    saves().WriteIntArray("Income", std::vector<int>{20, -5, 40, 50, 60, 70});
+    saves().WriteInt("Level", -3);
+    saves().WriteBoolArray("IsBuild", std::vector<bool>{true, false, false, false, false});
+    saves().WriteBool("IsIll", true);
+    saves().WriteInt("IsTask", 1);  // the wrong type reads as the default
+    Save* s = MakeSave();
+    std::vector<int> two = {4, 1};
+    for (int f = 2; f <= 20; ++f)
+        if (f != 4) two.push_back(f);
+    EXPECT_EQ(s->two, two);
+    // A negative countdown is valid (time away is taken off before the first tick).
+    EXPECT_THAT(s->timer, ElementsAre(600.0f, -30.0f, 600.0f, 600.0f, 600.0f));
+    EXPECT_THAT(s->income, ElementsAre(20, 30, 40, 50, 60));
+    EXPECT_EQ(s->level, 1);
+    EXPECT_THAT(s->isBuild, ElementsAre(false, false, false, false, false));
+    EXPECT_TRUE(s->isIll);
+    EXPECT_FALSE(s->isTask);
+    EXPECT_EQ(s->RepairCount(), 6);  // "Timer" twice (short, bad entries), "Income", "Level", "Two", "IsBuild"
+    EXPECT_EQ(saves().ReadInt("Level", 0), 1);
+}
+
+TEST_F(SaveTestF, ACompleteRoomIsRecognisedFromItsLists) {
+    std::vector<int> all;
+    for (int f = 11; f >= 1; --f) all.push_back(f);
+    saves().WriteIntList("OneRoom", all);
+    saves().WriteIntList("One", std::vector<int>{});
+    Save* s = MakeSave();
+    EXPECT_TRUE(s->isBuild[0]);
+    EXPECT_EQ(s->oneRoom.size(), 11u);
+    EXPECT_EQ(s->RepairCount(), 1);
+}
+
+}  // namespace
+}  // namespace sn::test
