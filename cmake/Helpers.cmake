@@ -11,6 +11,8 @@ function(stacknest_add_subfolders)
 endfunction()
 
 # One GoogleTest executable per test folder: test_<folder>, from every .cpp in it.
+# STACKNEST_BUILD_DIR comes from the test presets (one ENVIRONMENT value per discovered test
+# is all gtest_discover_tests passes through intact).
 function(stacknest_test_folder folder)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${folder}/*.cpp)
   if(NOT sources)
@@ -22,6 +24,6 @@ function(stacknest_test_folder folder)
   target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   stacknest_warnings(test_${name})
   gtest_discover_tests(test_${name} WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
-    PROPERTIES ENVIRONMENT "STACKNEST_SOURCE_DIR=${PROJECT_SOURCE_DIR};STACKNEST_BUILD_DIR=${PROJECT_BINARY_DIR}"
+    PROPERTIES ENVIRONMENT "STACKNEST_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioLibrary.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Picking.h"
@@ -18,6 +20,15 @@ Engine::~Engine() {
     Shutdown();
     if (prefs_) prefs_->Checkpoint();
     if (saves_) saves_->Checkpoint();
+}
+
+EngineAudio::EngineAudio(const std::string& assetsDir)
+    : mixer(std::make_unique<AudioMixer>()), library(std::make_unique<AudioLibrary>(assetsDir)) {}
+EngineAudio::~EngineAudio() = default;
+
+EngineAudio& Engine::Audio() {
+    if (!audio_) audio_ = std::make_unique<EngineAudio>(app.assetsDir);
+    return *audio_;
 }
 
 PreferenceStore& Engine::Prefs() {

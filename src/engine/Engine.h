@@ -19,6 +19,17 @@ class Behaviour;
 class Camera;
 class PreferenceStore;
 class SaveStore;
+class AudioMixer;
+class AudioLibrary;
+
+// The sound side of an engine: one mixer the platform's audio device pulls from, and the clips
+// by resource name ("Sound/click", "Music/bgm") under the assets folder.
+struct EngineAudio {
+    EngineAudio(const std::string& assetsDir);
+    ~EngineAudio();
+    std::unique_ptr<AudioMixer> mixer;
+    std::unique_ptr<AudioLibrary> library;
+};
 
 struct Screen {
     int width = 540;
@@ -90,6 +101,8 @@ public:
     PreferenceStore& Prefs();
     SaveStore& Saves();
     void SetStores(std::unique_ptr<PreferenceStore> prefs, std::unique_ptr<SaveStore> saves);
+    // Created on first use, with clips under app.assetsDir.
+    EngineAudio& Audio();
 
     // --- lifecycle plumbing used by Node and Behaviour
     void OnComponentAdded(Component& c);
@@ -121,6 +134,7 @@ private:
     Weak<Node> pressedPick_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<SaveStore> saves_;
+    std::unique_ptr<EngineAudio> audio_;
 };
 
 }  // namespace sn

@@ -24,13 +24,14 @@ Catalogue Catalogue::Shipped() {
                          1050, 1050, 1050, 1050, 1100, 1100, 1100, 1100, 1150, 1150, 1150};
     c.currentPrice[3] = {1150, 1200, 1200, 1250, 1250, 1300, 1300, 1300, 1350, 1350, 1400, 1400, 1450, 1450, 1500};
     c.currentPrice[4] = {1500, 1550, 1600, 1650, 1700, 1700, 1750, 1800, 1800, 1850, 1900, 1900, 1950, 1950, 2000};
+    static constexpr const char* kRoomWords[5] = {"One", "Two", "Three", "Four", "Five"};
     for (size_t r = 0; r < 5; ++r)
-        for (int f = 1; f <= kRoomPieces[r]; ++f) c.sp[r].push_back(fmt::format("furn_{}_{:02}", r + 1, f));
+        for (int f = 1; f <= kRoomPieces[r]; ++f) c.sp[r].push_back(fmt::format("{}_{}", kRoomWords[r], f));
     for (int u = 1; u <= 4; ++u) {
-        c.illustrationsUnlock.push_back(fmt::format("ill_{}_lock", u));
-        c.illustrationsLock.push_back(fmt::format("ill_{}", u));
-        c.getMask.push_back(fmt::format("ill_{}_mask", u));
-        c.get.push_back(fmt::format("ill_{}", u));
+        c.illustrationsUnlock.push_back(fmt::format("Silhouette_{}", u));
+        c.illustrationsLock.push_back(fmt::format("Illustration_{}", u));
+        c.getMask.push_back(fmt::format("Silhouette_{}", u));
+        c.get.push_back(fmt::format("Illustration_{}", u));
     }
     c.y = {2.3f, 1.765f, 1.23f, 0.695f, 0.16f};
     c.returnY = {4, 4, 4, 4, 4};

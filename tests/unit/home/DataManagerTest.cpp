@@ -67,7 +67,7 @@ TEST_F(HomeTest, FreshInstallDrawsTwoPiecesForEveryRoomAndSavesAllLists) {
     EXPECT_EQ(data->oneName[0], "potted plants");  // no Localization: the first-launch language
     EXPECT_EQ(data->dailyGoals, (std::vector<int>{10, 3, 5, 3}));
     EXPECT_EQ(data->oneCurrentPrice.size(), 11u);
-    EXPECT_EQ(data->fiveSp[14], "furn_5_15");
+    EXPECT_EQ(data->fiveSp[14], "Five_15");
     run.Seconds(3.0);
     EXPECT_FLOAT_EQ(save->timer[0], 596.0f);
 }

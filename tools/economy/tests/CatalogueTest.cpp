@@ -1,13 +1,16 @@
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include "economy/Catalogue.h"
 
 namespace sn::economy {
 namespace {
+constexpr const char* kRoomWords[5] = {"One", "Two", "Three", "Four", "Five"};
 
 std::string ShippedCatalogue() {
     const char* root = std::getenv("STACKNEST_SOURCE_DIR");
@@ -35,18 +38,27 @@ TEST(CatalogueTest, PricesNeverFallWithinARoomOrFromOneRoomToTheNext) {
     }
 }
 
-// The texture pipeline produces exactly these names.
-TEST(CatalogueTest, PictureNamesFollowTheTextureNames) {
+// Every picture the catalogue names is one the artwork pipeline makes.
+TEST(CatalogueTest, EveryPictureIsInTheArtworkManifest) {
     Catalogue c;
     ASSERT_TRUE(LoadCatalogue(ShippedCatalogue(), c).ok);
+    const char* root = std::getenv("STACKNEST_SOURCE_DIR");
+    std::ifstream in(std::string(root ? root : ".") + "/tools/assets/artwork.json");
+    ASSERT_TRUE(in) << "artwork manifest not found";
+    nlohmann::json manifest = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(manifest.contains("textures"));
+    const auto& textures = manifest["textures"];
+    auto known = [&](const std::string& name) { return textures.contains(name); };
     for (int r = 0; r < kRoomCount; ++r) {
-        for (int f = 1; f <= kRoomPieces[r]; ++f) EXPECT_EQ(c.sp[r][f - 1], fmt::format("furn_{}_{:02}", r + 1, f));
+        ASSERT_EQ(int(c.sp[r].size()), kRoomPieces[r]);
+        for (int f = 1; f <= kRoomPieces[r]; ++f) {
+            EXPECT_EQ(c.sp[r][f - 1], fmt::format("{}_{}", kRoomWords[r], f));
+            EXPECT_TRUE(known(c.sp[r][f - 1])) << c.sp[r][f - 1];
+        }
     }
-    for (int i = 1; i <= kIllustrationCount; ++i) {
-        EXPECT_EQ(c.get[i - 1], fmt::format("ill_{}", i));
-        EXPECT_EQ(c.illustrationsLock[i - 1], fmt::format("ill_{}", i));
-        EXPECT_EQ(c.getMask[i - 1], fmt::format("ill_{}_mask", i));
-        EXPECT_EQ(c.illustrationsUnlock[i - 1], fmt::format("ill_{}_lock", i));
+    for (const auto* table : {&c.get, &c.getMask, &c.illustrationsLock, &c.illustrationsUnlock}) {
+        ASSERT_EQ(int(table->size()), kIllustrationCount);
+        for (const auto& name : *table) EXPECT_TRUE(known(name)) << name;
     }
 }
 

@@ -1,0 +1,80 @@
+#include "engine/audio/AudioLibrary.h"
+
+#include <array>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/core/Log.h"
+
+namespace sn {
+namespace {
+
+constexpr std::array<std::string_view, 2> kFolders = {"Sound/", "Music/"};
+// Compressed first: the music ships as Ogg Vorbis, the short sounds as WAV.
+constexpr std::array<std::string_view, 2> kExtensions = {".ogg", ".wav"};
+
+// A resource name is a folder above and a plain file name: nothing that climbs out of it.
+bool ValidName(std::string_view name) {
+    bool folderOk = false;
+    for (std::string_view folder : kFolders) folderOk = folderOk || name.starts_with(folder);
+    if (!folderOk) return false;
+    const std::string_view file = name.substr(name.find('/') + 1);
+    return !file.empty() && file.find('/') == std::string_view::npos &&
+           file.find('\\') == std::string_view::npos && file != "." && file != "..";
+}
+
+}  // namespace
+
+AudioLibrary::AudioLibrary(std::string root, int sampleRate)
+    : root_(std::move(root)), sampleRate_(sampleRate > 0 ? sampleRate : 44100) {}
+
+void AudioLibrary::SetRoot(std::string root) {
+    std::lock_guard lock(mutex_);
+    root_ = std::move(root);
+    cache_.clear();
+}
+
+std::string AudioLibrary::Root() const {
+    std::lock_guard lock(mutex_);
+    return root_;
+}
+
+std::shared_ptr<const AudioClip> AudioLibrary::Get(std::string_view name) {
+    std::lock_guard lock(mutex_);
+    if (const auto it = cache_.find(name); it != cache_.end()) return it->second;
+    auto clip = LoadUncached(name);
+    cache_.emplace(std::string(name), clip);
+    return clip;
+}
+
+std::shared_ptr<const AudioClip> AudioLibrary::LoadUncached(std::string_view name) const {
+    if (!ValidName(name)) {
+        LogWarnF("audio: \"{}\" is not a sound or music name (expected Sound/<name> or Music/<name>)", name);
+        return std::make_shared<const AudioClip>();
+    }
+    const std::filesystem::path base = std::filesystem::path(root_) / std::filesystem::path(name);
+    for (std::string_view extension : kExtensions) {
+        std::filesystem::path path = base;
+        path += extension;
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) continue;
+        AudioClip clip = AudioClip::Load(path.string());  // logs when the file is unreadable
+        if (clip.Empty()) return std::make_shared<const AudioClip>();
+        if (clip.SampleRate() != sampleRate_) clip = clip.Resampled(sampleRate_);
+        return std::make_shared<const AudioClip>(std::move(clip));
+    }
+    LogWarnF("audio: no clip for \"{}\" under {}", name, root_.empty() ? std::string(".") : root_);
+    return std::make_shared<const AudioClip>();
+}
+
+size_t AudioLibrary::CachedCount() const {
+    std::lock_guard lock(mutex_);
+    return cache_.size();
+}
+
+void AudioLibrary::Clear() {
+    std::lock_guard lock(mutex_);
+    cache_.clear();
+}
+
+}  // namespace sn

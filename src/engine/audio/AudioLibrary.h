@@ -1,0 +1,40 @@
+#pragma once
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "engine/audio/AudioClip.h"
+
+namespace sn {
+
+// Finds the game's audio by resource name: "Sound/<name>" and "Music/<name>" are the files
+// <root>/Sound/<name>.ogg or .wav (and likewise for Music) under the assets root set at
+// start-up. Clips are converted to the mixer's rate once and kept.
+class AudioLibrary {
+  public:
+    explicit AudioLibrary(std::string root = {}, int sampleRate = 44100);
+
+    // Changing the root forgets every clip loaded so far.
+    void SetRoot(std::string root);
+    std::string Root() const;
+    int SampleRate() const { return sampleRate_; }
+
+    // Never null. An unknown name, a missing or a corrupt file gives an empty clip (which
+    // plays nothing) and one log line, the first time only.
+    std::shared_ptr<const AudioClip> Get(std::string_view name);
+    // The clips loaded so far, the empty ones included.
+    size_t CachedCount() const;
+    void Clear();
+
+  private:
+    std::shared_ptr<const AudioClip> LoadUncached(std::string_view name) const;
+
+    mutable std::mutex mutex_;
+    std::string root_;
+    int sampleRate_;
+    std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache_;
+};
+
+}  // namespace sn

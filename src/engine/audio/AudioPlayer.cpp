@@ -1,0 +1,155 @@
+#include "engine/audio/AudioPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace sn {
+
+AudioPlayer::AudioPlayer(AudioMixer& mixer) : shared_(mixer.SharedState()) {
+    oneShots_.reserve(kMaxOneShots);
+    std::lock_guard lock(shared_->mutex);
+    shared_->players.push_back(this);
+}
+
+AudioPlayer::~AudioPlayer() {
+    std::lock_guard lock(shared_->mutex);
+    std::erase(shared_->players, this);
+}
+
+bool AudioPlayer::Silent() const {
+    return !playing_ && oneShots_.empty();
+}
+
+void AudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip) {
+    std::lock_guard lock(shared_->mutex);
+    main_.clip = std::move(clip);
+    main_.frame = 0;
+    playing_ = false;
+}
+
+std::shared_ptr<const AudioClip> AudioPlayer::Clip() const {
+    std::lock_guard lock(shared_->mutex);
+    return main_.clip;
+}
+
+void AudioPlayer::SetLoop(bool loop) {
+    std::lock_guard lock(shared_->mutex);
+    loop_ = loop;
+}
+
+bool AudioPlayer::Loop() const {
+    std::lock_guard lock(shared_->mutex);
+    return loop_;
+}
+
+void AudioPlayer::SetVolume(float volume) {
+    std::lock_guard lock(shared_->mutex);
+    volume_ = std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f;
+    // Ramping only matters for sound already playing; otherwise start at the new level.
+    if (Silent()) appliedVolume_ = volume_;
+}
+
+float AudioPlayer::Volume() const {
+    std::lock_guard lock(shared_->mutex);
+    return volume_;
+}
+
+void AudioPlayer::Play() {
+    std::lock_guard lock(shared_->mutex);
+    if (Silent()) appliedVolume_ = volume_;
+    if (playing_) main_.frame = 0;
+    playing_ = main_.clip && !main_.clip->Empty();
+}
+
+void AudioPlayer::Pause() {
+    std::lock_guard lock(shared_->mutex);
+    playing_ = false;
+}
+
+void AudioPlayer::Stop() {
+    std::lock_guard lock(shared_->mutex);
+    playing_ = false;
+    main_.frame = 0;
+    oneShots_.clear();
+}
+
+bool AudioPlayer::IsPlaying() const {
+    std::lock_guard lock(shared_->mutex);
+    return playing_;
+}
+
+void AudioPlayer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
+    if (!clip || clip->Empty()) return;
+    std::lock_guard lock(shared_->mutex);
+    if (Silent()) appliedVolume_ = volume_;
+    if (oneShots_.size() >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
+    const float scale = std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 0.0f;
+    oneShots_.push_back(Voice{std::move(clip), 0, scale});
+}
+
+int AudioPlayer::ActiveOneShots() const {
+    std::lock_guard lock(shared_->mutex);
+    return int(oneShots_.size());
+}
+
+double AudioPlayer::Position() const {
+    std::lock_guard lock(shared_->mutex);
+    if (!main_.clip || main_.clip->SampleRate() <= 0) return 0.0;
+    return double(main_.frame) / main_.clip->SampleRate();
+}
+
+void AudioPlayer::SetPosition(double seconds) {
+    std::lock_guard lock(shared_->mutex);
+    if (!main_.clip || main_.clip->Empty() || !std::isfinite(seconds)) return;
+    const int64_t frames = main_.clip->Frames();
+    const auto frame = int64_t(std::llround(std::max(0.0, seconds) * main_.clip->SampleRate()));
+    main_.frame = std::min(frame, frames - 1);
+}
+
+bool AudioPlayer::MixVoice(Voice& voice, bool loop, float* out, int frames, float gainStart, float gainEnd) {
+    const AudioClip& clip = *voice.clip;
+    const int64_t length = clip.Frames();
+    const int channels = clip.Channels();
+    const float* samples = clip.Samples().data();
+    const float step = (gainEnd - gainStart) / float(frames);
+    int done = 0;
+    while (done < frames) {
+        if (voice.frame >= length) {
+            if (!loop) return false;
+            voice.frame = 0;
+        }
+        const int run = int(std::min<int64_t>(frames - done, length - voice.frame));
+        const float* src = samples + voice.frame * channels;
+        float* dst = out + size_t(done) * 2;
+        // A muted player still moves on, so a muted music keeps its place in time.
+        const bool muted = gainStart == 0.0f && gainEnd == 0.0f;
+        for (int i = 0; i < run && !muted; ++i) {
+            const float g = (gainStart + step * float(done + i + 1)) * voice.scale;
+            const size_t at = size_t(i) * size_t(channels);
+            const float left = src[at];
+            const float right = channels > 1 ? src[at + 1] : left;
+            dst[2 * size_t(i)] += left * g;
+            dst[2 * size_t(i) + 1] += right * g;
+        }
+        voice.frame += run;
+        done += run;
+    }
+    if (voice.frame < length) return true;
+    voice.frame = 0;  // so the position reads as the loop's start, not its end
+    return loop;
+}
+
+void AudioPlayer::MixInto(float* out, int frames) {
+    const float start = appliedVolume_;
+    const float end = volume_;
+    appliedVolume_ = volume_;
+    if (playing_ && main_.clip && !main_.clip->Empty()) {
+        if (!MixVoice(main_, loop_, out, frames, start, end)) {
+            playing_ = false;
+            main_.frame = 0;
+        }
+    }
+    std::erase_if(oneShots_, [&](Voice& v) { return !MixVoice(v, false, out, frames, start, end); });
+}
+
+}  // namespace sn

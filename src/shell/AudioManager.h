@@ -1,0 +1,37 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/scene/Component.h"
+
+namespace sn {
+
+class AudioPlayer;
+
+// The one persistent player of music and sound effects.
+class AudioManager : public Behaviour {
+public:
+    static AudioManager* Instance;
+
+    std::unique_ptr<AudioPlayer> MusicPlayer;
+    std::unique_ptr<AudioPlayer> SoundPlayer;
+
+    // Set up in the scene: the music that starts by itself, and the sound player's volume.
+    std::string musicClip = "bgm";
+    float soundVolume = 1.0f;
+
+    AudioManager();
+    ~AudioManager() override;
+
+    void OnCreated() override;
+    void OnSceneStart() override;
+    void OnDestroyed() override;
+
+    void PlaySound(const std::string& name);
+    void PlayMusic(const std::string& name);
+
+private:
+    bool isInstance_ = false;
+};
+
+}  // namespace sn
