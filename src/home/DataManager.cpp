@@ -133,29 +133,43 @@ void DataManager::BuildRoom() {
     Save* save = Save::instance;
     if (!save) return;
     Engine& e = GetEngine();
+    // Each counted room changes "Timer"; it is stored once per tick with every room's new value,
+    // which leaves the store as writing it after each room would, for a fifth of the commits.
+    bool changed = false;
     for (int i = 0; i <= LastRoom(); ++i) {
         const size_t r = size_t(i);
         if (save->isBuild[r]) continue;
         save->timer[r] = save->timer[r] - 1.0f;
+        changed = true;
         if (save->timer[r] <= 0.0f) {
             GetRandomSequence(save->Offer(i), save->Pool(i), 0, 2);
             save->SaveDate();
             save->timer[r] = 600.0f;
             if (e.scenes.ActiveName() == "Build" && HomeInterface::instance) HomeInterface::instance->ShowShopCards();
         }
-        e.Saves().WriteFloatArray("Timer", save->timer);
     }
+    if (changed) e.Saves().WriteFloatArray("Timer", save->timer);
 }
 
 void DataManager::BuildIncome() {
     Save* save = Save::instance;
     if (!save) return;
     Engine& e = GetEngine();
+    bool changed = false;
+    auto store = [&] {
+        if (!changed) return;
+        e.Saves().WriteFloatArray("Times", save->times);
+        e.Saves().WriteBoolArray("IsIncome", save->isIncome);
+    };
     for (int i = 0; i <= LastRoom(); ++i) {
         const size_t r = size_t(i);
         // A waiting income stops this room and every room above it until it is collected.
-        if (save->isIncome[r]) return;
+        if (save->isIncome[r]) {
+            store();
+            return;
+        }
         save->times[r] = save->times[r] - 1.0f;
+        changed = true;
         HomeInterface* home = e.scenes.ActiveName() == "Build" ? HomeInterface::instance : nullptr;
         if (save->times[r] <= 0.0f) {
             save->times[r] = 1800.0f;
@@ -164,9 +178,8 @@ void DataManager::BuildIncome() {
         } else if (home) {
             home->SetIncomeFill(i, (1800.0f - save->times[r]) / 1800.0f);
         }
-        e.Saves().WriteFloatArray("Times", save->times);
-        e.Saves().WriteBoolArray("IsIncome", save->isIncome);
     }
+    store();
 }
 
 const std::vector<std::string>& DataManager::Names(int room) const {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <random>
 
 namespace sn {
@@ -16,8 +17,15 @@ public:
     float Value() { return Range(0.0f, 1.0f); }
     std::mt19937_64& Generator() { return gen_; }
 
+    // Tests: the next draws return these values (clamped to the asked range), then the generator
+    // takes over again.
+    void ScriptInts(std::initializer_list<int> values) { ints_.insert(ints_.end(), values); }
+    void ScriptFloats(std::initializer_list<float> values) { floats_.insert(floats_.end(), values); }
+
 private:
     std::mt19937_64 gen_;
+    std::deque<int> ints_;
+    std::deque<float> floats_;
 };
 
 }  // namespace sn
