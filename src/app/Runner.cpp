@@ -1,14 +1,9 @@
 #include "app/Runner.h"
 
-#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
-#include "content/Content.h"
-#include "engine/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
-#include "engine/store/DataDir.h"
+#include "app/Session.h"
 
 namespace sn::app {
 
@@ -24,43 +19,12 @@ std::string AssetsDir() {
     return STACKNEST_SOURCE_ASSETS;
 }
 
-int Run(const Options& options, Platform& platform) {
-    Engine engine;
-    engine.app.dataDir = options.dataDir;
-    if (!options.dataDir.empty()) DataDir::Set(options.dataDir);
-    engine.app.assetsDir = AssetsDir();
-    engine.time.SetTimeScale(options.timeScale);
-    if (!platform.Init(engine)) {
-        LogError("the platform could not start");
-        return 1;
+int Run(const Options& options, Platform& platform, AudioMixer* mixer) {
+    Session session(options, platform, mixer);
+    if (!session.Start()) return 1;
+    while (session.Step()) {
     }
-    content::ContentOptions co;
-    co.level = options.level;
-    co.demo = options.demo;
-    content::Register(engine, co);
-    if (!content::Start(engine, co)) {
-        LogError("no scene to start");
-        platform.Shutdown(engine);
-        return 1;
-    }
-    const double stopAt = options.seconds ? *options.seconds : -1.0;
-    long frames = 0;
-    while (!engine.app.quitRequested) {
-        if (options.frames && frames >= *options.frames) break;
-        if (stopAt >= 0.0 && engine.time.GameTime() + 1e-9 >= stopAt) break;
-        platform.PumpEvents(engine);
-        if (engine.app.quitRequested) break;
-        engine.Frame(platform.FrameSeconds(engine));
-        platform.Present(engine);
-        ++frames;
-    }
-    if (!options.screenshot.empty() && !platform.Screenshot(engine, options.screenshot))
-        LogWarnF("could not write the screenshot {}", options.screenshot);
-    // Stopping after a set run saves exactly as quitting does.
-    if (!engine.app.quitRequested) engine.Quit();
-    engine.Shutdown();
-    platform.Shutdown(engine);
-    return 0;
+    return session.Finish();
 }
 
 }  // namespace sn::app

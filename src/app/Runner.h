@@ -5,13 +5,15 @@
 
 namespace sn {
 class Platform;
+class AudioMixer;
 }
 
 namespace sn::app {
 
 // Runs the game on a platform until it quits or the asked-for frames or seconds have passed.
 // Returns the process exit status.
-int Run(const Options& options, Platform& platform);
+// mixer: what the platform's audio device plays, if it has one.
+int Run(const Options& options, Platform& platform, AudioMixer* mixer = nullptr);
 // Where the game's data and artwork are: $STACKNEST_ASSETS, else the build's assets folder.
 std::string AssetsDir();
 

@@ -6,7 +6,9 @@
 
 #include "app/Options.h"
 #include "app/Runner.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/platform/sdl/SdlPlatform.h"
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -20,10 +22,13 @@ int main(int argc, char** argv) {
         fmt::print("{}", sn::app::Usage());
         return 0;
     }
-    if (!options.headless) {
-        fmt::print(stderr, "stacknest: this build has no window yet; run with --headless\n");
-        return 1;
+    if (options.headless) {
+        sn::HeadlessPlatform platform;
+        return sn::app::Run(options, platform);
     }
-    sn::HeadlessPlatform platform;
-    return sn::app::Run(options, platform);
+    // The mixer outlives the platform, whose audio device calls it from its own thread.
+    sn::AudioMixer mixer;
+    sn::SdlPlatform platform;
+    platform.SetAudioSource([&mixer](float* out, int frames) { mixer.Mix(out, frames); });
+    return sn::app::Run(options, platform, &mixer);
 }

@@ -1,14 +1,19 @@
 #include "content/Content.h"
 
+#include "content/Demo.h"
+#include "content/GameContent.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
+#include "puzzle/GameCamera.h"
 
 namespace sn::content {
 namespace {
 
-// The frame every scene stands in: a main camera and an interface root.
+// Until the loading screen and the home have their own content, they are a camera, an interface
+// root and the persistent managers.
 void BuildFrame(Scene& scene) {
+    AddManagers(scene);
     Node* cam = scene.CreateNode("Main Camera");
     cam->tag = "MainCamera";
     auto* camera = cam->AddComponent<Camera>();
@@ -22,14 +27,19 @@ void BuildFrame(Scene& scene) {
 
 }  // namespace
 
-void Register(Engine& engine, const ContentOptions&) {
+void Register(Engine& engine, const ContentOptions& options) {
+    if (options.demo) RegisterDemo(engine, options.mixer);
+    RegisterGameTemplates(engine, engine.app.assetsDir + "/levels");
+    LoadLevel::forcedLevel = options.level.value_or(0);
     engine.scenes.Register(0, "Load", BuildFrame);
     engine.scenes.Register(1, "Build", BuildFrame);
-    engine.scenes.Register(2, "Game", BuildFrame);
+    engine.scenes.Register(2, "Game", BuildGameScene);
 }
 
 bool Start(Engine& engine, const ContentOptions& options) {
-    return engine.scenes.LoadNow(options.level ? 2 : 0);
+    if (options.demo) return engine.scenes.LoadNow(kDemoScene);
+    // The game scene is where play happens; the loading screen and the home come later.
+    return engine.scenes.LoadNow(2);
 }
 
 }  // namespace sn::content

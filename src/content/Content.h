@@ -3,6 +3,7 @@
 
 namespace sn {
 class Engine;
+class AudioMixer;
 }
 
 namespace sn::content {
@@ -10,6 +11,8 @@ namespace sn::content {
 struct ContentOptions {
     std::optional<int> level;
     bool demo = false;
+    // The mixer the audio device plays, when there is one (headless runs have none).
+    AudioMixer* mixer = nullptr;
 };
 
 // Registers the scenes and stored objects of the game with the engine.

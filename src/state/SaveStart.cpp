@@ -41,8 +41,11 @@ SaveStart SaveStart::FromJson(const nlohmann::json& save, std::string_view file)
     for (size_t r = 0; r < size_t(kRoomCount); ++r) {
         const int n = kRoomPieces[r];
         auto pool = s.pool[r], placed = s.placed[r], offer = s.offer[r];
-        bool ok = j.Ints(kPool[r], pool, -1, 1, n) & j.Ints(kPlaced[r], placed, -1, 1, n) &
-                  j.Ints(kOffer[r], offer, -1, 1, n);
+        // Read all three, so each bad one is reported, before judging them together.
+        const bool poolOk = j.Ints(kPool[r], pool, -1, 1, n);
+        const bool placedOk = j.Ints(kPlaced[r], placed, -1, 1, n);
+        const bool offerOk = j.Ints(kOffer[r], offer, -1, 1, n);
+        bool ok = poolOk && placedOk && offerOk;
         if (ok) {
             // The three lists must share out the room's numbers, each exactly once.
             std::vector<int> all = pool;

@@ -2,8 +2,12 @@
 //   stacknest-imgtool silhouette <in.png> <out.png>       flat dark fill in the picture's shape
 //   stacknest-imgtool dim <in.png> <out.png>              greyed and faded (an option not chosen)
 //   stacknest-imgtool overlay <base.png> <top.png> <out.png>   top composited over base
+//   stacknest-imgtool shape <kind> <size> <out.png>      a white anti-aliased shape: panel, pill,
+//                                                        dot, or a piece mark (see Marks below)
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -80,10 +84,100 @@ void Overlay(Image& base, const Image& top) {
     }
 }
 
+// --- shapes, drawn from signed distances (negative inside) in a unit square centred on 0 ---
+
+struct V2 {
+    float x, y;
+};
+V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
+float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
+float Len(V2 a) { return std::sqrt(Dot(a, a)); }
+
+float Polygon(V2 p, const std::vector<V2>& v) {
+    float d = Dot(p - v[0], p - v[0]);
+    float sign = 1.0f;
+    for (size_t i = 0, j = v.size() - 1; i < v.size(); j = i, ++i) {
+        V2 e = v[j] - v[i], w = p - v[i];
+        float t = std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
+        V2 b{w.x - e.x * t, w.y - e.y * t};
+        d = std::min(d, Dot(b, b));
+        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
+    }
+    return sign * std::sqrt(d);
+}
+
+std::vector<V2> Regular(int n, float r, float turn, float inner = 0.0f) {
+    std::vector<V2> v;
+    const int count = inner > 0.0f ? n * 2 : n;
+    for (int i = 0; i < count; ++i) {
+        float a = turn + 6.2831853f * float(i) / float(count);
+        float rr = inner > 0.0f && (i % 2) ? inner : r;
+        v.push_back({rr * std::cos(a), rr * std::sin(a)});
+    }
+    return v;
+}
+
+float RoundBox(V2 p, float hx, float hy, float r) {
+    float qx = std::abs(p.x) - hx + r, qy = std::abs(p.y) - hy + r;
+    float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - r;
+}
+
+float Heart(V2 p) {
+    p.x = std::abs(p.x) / 0.8f;
+    p.y = (p.y + 0.42f) / 0.8f;
+    if (p.y + p.x > 1.0f) return (Len(p - V2{0.25f, 0.75f}) - 0.35355f) * 0.8f;
+    V2 a = p - V2{0.0f, 1.0f};
+    float t = std::max(p.x + p.y, 0.0f) * 0.5f;
+    V2 b = p - V2{t, t};
+    float d = std::sqrt(std::min(Dot(a, a), Dot(b, b)));
+    return d * (p.x > p.y ? 1.0f : -1.0f) * 0.8f;
+}
+
+// The marks that tell piece colours apart without colour: one per colour tag, in tag order.
+float Mark(const std::string& kind, V2 p) {
+    const float pi = 3.14159265f;
+    if (kind == "circle") return Len(p) - 0.40f;
+    if (kind == "triangle") return Polygon(p, Regular(3, 0.46f, pi / 2) ) ;
+    if (kind == "square") return RoundBox(p, 0.34f, 0.34f, 0.06f);
+    if (kind == "diamond") return Polygon(p, Regular(4, 0.46f, pi / 2));
+    if (kind == "star") return Polygon(p, Regular(5, 0.47f, pi / 2, 0.2f));
+    if (kind == "heart") return Heart(p);
+    if (kind == "cross") return std::min(RoundBox(p, 0.42f, 0.13f, 0.04f), RoundBox(p, 0.13f, 0.42f, 0.04f));
+    if (kind == "hexagon") return Polygon(p, Regular(6, 0.43f, 0.0f));
+    if (kind == "ring") return std::abs(Len(p) - 0.32f) - 0.1f;
+    if (kind == "moon") return std::max(Len(p) - 0.42f, -(Len(p - V2{0.2f, 0.12f}) - 0.34f));
+    if (kind == "drop") return std::min(Len(p - V2{0.0f, -0.12f}) - 0.3f, Polygon(p, {{-0.26f, -0.02f}, {0.26f, -0.02f}, {0.0f, 0.46f}}));
+    if (kind == "bolt")
+        return Polygon(p, {{0.12f, 0.46f}, {-0.26f, -0.02f}, {-0.02f, -0.02f}, {-0.14f, -0.46f}, {0.26f, 0.06f}, {0.02f, 0.06f}});
+    if (kind == "panel") return RoundBox(p, 0.48f, 0.48f, 0.22f);
+    if (kind == "pill") return RoundBox(p, 0.48f, 0.48f, 0.48f);
+    if (kind == "dot") return Len(p) - 0.46f;
+    return 1e9f;
+}
+
+bool Shape(const std::string& kind, int size, Image& image) {
+    if (Mark(kind, {0.0f, 0.0f}) > 1e8f || size < 8 || size > 2048) return false;
+    image.width = image.height = size;
+    image.rgba.assign(size_t(size) * size_t(size) * 4, 0);
+    const float px = 1.0f / float(size);
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x) {
+            V2 p{(float(x) + 0.5f) * px - 0.5f, 0.5f - (float(y) + 0.5f) * px};
+            float a = std::clamp(0.5f - Mark(kind, p) / px, 0.0f, 1.0f);  // one pixel of smooth edge
+            unsigned char* o = &image.rgba[(size_t(y) * size_t(size) + size_t(x)) * 4];
+            o[0] = o[1] = o[2] = 255;
+            o[3] = (unsigned char)(a * 255.0f + 0.5f);
+        }
+    return true;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: stacknest-imgtool silhouette|dim <in.png> <out.png>\n"
-                 "       stacknest-imgtool overlay <base.png> <top.png> <out.png>\n");
+                 "       stacknest-imgtool overlay <base.png> <top.png> <out.png>\n"
+                 "       stacknest-imgtool shape <kind> <size> <out.png>\n");
     return 2;
 }
 
@@ -100,6 +194,14 @@ int main(int argc, char** argv) {
         else
             Dim(image);
         return Save(argv[3], image) ? 0 : 1;
+    }
+    if (mode == "shape") {
+        if (argc != 5) return Usage();
+        if (!Shape(argv[2], std::atoi(argv[3]), image)) {
+            std::fprintf(stderr, "stacknest-imgtool: no shape \"%s\" of size %s\n", argv[2], argv[3]);
+            return 1;
+        }
+        return Save(argv[4], image) ? 0 : 1;
     }
     if (mode == "overlay") {
         Image top;

@@ -1,0 +1,122 @@
+// The demo scene drawn offscreen on Mesa's software rasteriser (llvmpipe) at 540 x 960 with 4x
+// multisampling: wall time per frame (events, the engine's frame, drawing, and waiting for the GPU
+// to finish) over 600 frames after 120 of warm-up, with a tap every half second so pieces move.
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
+
+#include "content/Demo.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/gl/Renderer.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string AssetsDir(const char* argv0) {
+    if (const char* env = std::getenv("STACKNEST_ASSETS"); env && *env) return env;
+    // The program sits in <build>/bench; the assets in <build>/assets.
+    return (std::filesystem::absolute(argv0).parent_path().parent_path() / "assets").string();
+}
+
+// CPU time of every thread of the process (the rasteriser's threads included), or of this one.
+double CpuMs(clockid_t clock) {
+    timespec ts{};
+    clock_gettime(clock, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+}
+
+struct Figures {
+    double mean, p50, p99, max;
+};
+
+Figures Summarise(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    double sum = 0.0;
+    for (double v : ms) sum += v;
+    auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size() - 1) + 0.5))]; };
+    return {sum / double(ms.size()), at(0.5), at(0.99), ms.back()};
+}
+
+}  // namespace
+
+int main(int, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sn::SetLogQuiet(true);
+    sn::Engine engine;
+    engine.app.assetsDir = AssetsDir(argv[0]);
+    sn::SdlPlatform::Config config;
+    config.fixedStep = true;
+    config.paceFrames = false;
+    config.vsync = false;
+    config.audio = false;
+    sn::SdlPlatform platform(config);
+    if (!platform.Init(engine)) {
+        fmt::print(stderr, "bench_render_frame: no offscreen GLES 3.0 context\n");
+        return 1;
+    }
+    sn::content::RegisterDemo(engine, nullptr);
+    if (!engine.scenes.LoadNow(sn::content::kDemoScene)) return 1;
+
+    const int warmup = 120, measured = 600;
+    std::vector<double> total, engineMs, drawMs;
+    int drawCalls = 0, triangles = 0;
+    double cpuStart = 0.0, mainStart = 0.0;
+    for (int frame = 0; frame < warmup + measured; ++frame) {
+        if (frame == warmup) {
+            cpuStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
+            mainStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
+        }
+        // Lift and drop pieces on the first floors in turn, as a player would.
+        if (frame % 30 == 0) {
+            sn::Node* floor =
+                engine.scenes.Active()->Find(fmt::format("Board/Floor{}", 1 + (frame / 30) % 6));
+            if (floor) {
+                glm::vec3 p = engine.MainCamera()->WorldToScreenPoint(floor->Position() + glm::vec3(0, 1, 0));
+                engine.input.QueueDown(glm::vec2(p));
+                engine.input.QueueUp(glm::vec2(p));
+            }
+        }
+        const auto t0 = Clock::now();
+        platform.PumpEvents(engine);
+        engine.Frame(platform.FrameSeconds(engine));
+        const auto t1 = Clock::now();
+        platform.Present(engine);
+        platform.FinishGpu();
+        const auto t2 = Clock::now();
+        if (frame < warmup) continue;
+        const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+        engineMs.push_back(ms(t1 - t0));
+        drawMs.push_back(ms(t2 - t1));
+        total.push_back(ms(t2 - t0));
+        drawCalls = platform.GetRenderer()->LastStats().drawCalls;
+        triangles = platform.GetRenderer()->LastStats().triangles;
+    }
+    const double cpuPerFrame = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / measured;
+    const double mainPerFrame = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainStart) / measured;
+    const Figures f = Summarise(total), e = Summarise(engineMs), d = Summarise(drawMs);
+    fmt::print("render_frame: demo scene, {}x{} pixels, {}, {} draw calls, {} triangles, {} frames\n",
+               platform.DrawableWidth(), platform.DrawableHeight(), platform.GetRenderer()->Describe(),
+               drawCalls, triangles, measured);
+    fmt::print("  frame  mean {:.3f} ms  p50 {:.3f} ms  p99 {:.3f} ms  max {:.3f} ms  (target p99 <= 4 ms)\n",
+               f.mean, f.p50, f.p99, f.max);
+    fmt::print("  engine mean {:.3f} ms  p50 {:.3f} ms  p99 {:.3f} ms\n", e.mean, e.p50, e.p99);
+    fmt::print("  draw   mean {:.3f} ms  p50 {:.3f} ms  p99 {:.3f} ms\n", d.mean, d.p50, d.p99);
+    fmt::print(
+        "  CPU per frame: {:.2f} ms on the main thread, {:.2f} ms over all threads (the rasteriser's "
+        "threads run on every core)\n",
+        mainPerFrame, cpuPerFrame);
+    platform.Shutdown(engine);
+    return 0;
+}

@@ -1,0 +1,44 @@
+#pragma once
+#include <memory>
+
+#include "app/Options.h"
+
+namespace sn {
+class Engine;
+class Platform;
+class AudioMixer;
+}  // namespace sn
+
+namespace sn::app {
+
+// One run of the game on a platform, advanced a frame at a time: the desktop loops over Step,
+// the browser calls it from its animation frames.
+class Session {
+public:
+    // mixer: what the platform's audio device plays, if it has one.
+    Session(const Options& options, Platform& platform, AudioMixer* mixer = nullptr);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Starts the platform and the first scene; false (logged) when either cannot.
+    bool Start();
+    // One frame: events, the engine's frame, then showing it. False once the run is over (quit, or
+    // the asked-for frames or seconds have passed); the frame that would follow is not run.
+    bool Step();
+    // Writes the asked-for screenshot, saves as on quit and shuts down. Returns the exit status.
+    int Finish();
+
+    Engine& GetEngine() { return *engine_; }
+    long Frames() const { return frames_; }
+
+private:
+    Options options_;
+    Platform& platform_;
+    AudioMixer* mixer_;
+    std::unique_ptr<Engine> engine_;
+    long frames_ = 0;
+    bool finished_ = false;
+};
+
+}  // namespace sn::app

@@ -1,0 +1,137 @@
+// The browser build's entry point: the page passes its query string as arguments, the frame runs on
+// the browser's animation frames, and a few read-only hooks let the page's tests look at the game.
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <emscripten/emscripten.h>
+#include <nlohmann/json.hpp>
+
+#include "app/Options.h"
+#include "app/Session.h"
+#include "engine/Engine.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/core/Log.h"
+#include "engine/platform/web/WebConsole.h"
+#include "engine/platform/web/WebPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/Node.h"
+#include "engine/store/PreferenceStore.h"
+#include "puzzle/GameControl.h"
+
+namespace {
+
+// Lives as long as the page: the browser calls back into it after main returns.
+struct WebGame {
+    sn::AudioMixer mixer;
+    sn::WebPlatform platform;
+    std::unique_ptr<sn::app::Session> session;
+    bool running = false;
+};
+WebGame* game = nullptr;
+
+void Frame() {
+    if (!game || !game->running) return;
+    if (game->session->Step()) return;
+    game->running = false;
+    emscripten_cancel_main_loop();
+    game->session->Finish();
+    sn::LogInfo("the game has ended");
+}
+
+std::string& Reply() {
+    static std::string reply;
+    return reply;
+}
+
+}  // namespace
+
+extern "C" {
+
+// The board as the tests see it: the selection, and each floor's place on the page (CSS pixels
+// from the top left) with the heights of its pieces.
+EMSCRIPTEN_KEEPALIVE const char* stacknest_status() {
+    nlohmann::json s;
+    s["running"] = game && game->running;
+    if (game && game->session) {
+        sn::Engine& engine = game->session->GetEngine();
+        s["frames"] = game->session->Frames();
+        s["scene"] = engine.scenes.ActiveName();
+        s["paused"] = engine.app.paused;
+        s["screen"] = {engine.screen.width, engine.screen.height, engine.screen.dpiScale};
+        if (const sn::GameControl* gc = sn::GameControl::instance) {
+            nlohmann::json board;
+            board["status"] = int(gc->status);
+            board["busy"] = gc->isEnd;
+            board["won"] = gc->HasWon();
+            board["lifted"] = gc->status == sn::Status::Chosen ? gc->colorInt : 0;
+            int chosen = -1;
+            nlohmann::json floors = nlohmann::json::array();
+            const sn::Camera* cam = engine.MainCamera();
+            const float dpi = engine.screen.dpiScale > 0.0f ? engine.screen.dpiScale : 1.0f;
+            for (size_t i = 0; i < gc->floor.size(); ++i) {
+                const sn::Node* f = gc->floor[i];
+                if (!f) continue;
+                if (f == gc->choiceOne && gc->status == sn::Status::Chosen) chosen = int(i);
+                nlohmann::json fl;
+                if (cam) {
+                    const glm::vec3 p = cam->WorldToScreenPoint(f->Position() + glm::vec3(0.0f, 0.25f, 0.0f));
+                    fl["x"] = p.x / dpi;
+                    fl["y"] = (float(engine.screen.height) - p.y) / dpi;
+                }
+                nlohmann::json ys = nlohmann::json::array();
+                for (int k = 0; k < f->ChildCount(); ++k) ys.push_back(f->Child(k)->LocalPosition().y);
+                fl["pieceY"] = ys;
+                floors.push_back(fl);
+            }
+            board["chosen"] = chosen;
+            board["floors"] = floors;
+            s["board"] = board;
+        }
+    }
+    Reply() = s.dump();
+    return Reply().c_str();
+}
+
+// A preference through the player's real store (the storage test writes one, reloads, reads it).
+EMSCRIPTEN_KEEPALIVE int stacknest_set_pref(const char* key, const char* value) {
+    if (!game || !game->session || !key || !value) return 0;
+    return game->session->GetEngine().Prefs().SetString(key, value) ? 1 : 0;
+}
+
+// The preference as JSON: a string, or null when it is not set.
+EMSCRIPTEN_KEEPALIVE const char* stacknest_get_pref(const char* key) {
+    nlohmann::json v;
+    if (game && game->session && key && game->session->GetEngine().Prefs().HasKey(key))
+        v = game->session->GetEngine().Prefs().GetString(key);
+    Reply() = v.dump();
+    return Reply().c_str();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    sn::RouteLogToConsole();
+    std::vector<std::string> args(argv + 1, argv + argc);
+    auto parsed = sn::app::ParseOptions(args);
+    if (!parsed.ok) {
+        // A bad query string is the player's typo, not a reason to show nothing: play with defaults.
+        sn::LogWarnF("ignoring the page's options: {}", parsed.error);
+        parsed = sn::app::ParseOptions({});
+    }
+    // The page packs the assets at /assets.
+    setenv("STACKNEST_ASSETS", "/assets", 1);
+
+    game = new WebGame();
+    game->platform.SetAudioSource([](float* out, int frames) { game->mixer.Mix(out, frames); });
+    game->session = std::make_unique<sn::app::Session>(parsed.options, game->platform, &game->mixer);
+    if (!game->session->Start()) {
+        sn::LogError("the game could not start");
+        return 1;
+    }
+    game->running = true;
+    // Animation frames (fps 0); main returns and the page keeps the game alive.
+    emscripten_set_main_loop(&Frame, 0, 0);
+    return 0;
+}

@@ -1,0 +1,155 @@
+#include "content/Looks.h"
+
+#include <array>
+#include <memory>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/tween/Tweens.h"
+
+namespace sn::content::looks {
+namespace {
+
+struct TagLook {
+    const char* tag;
+    glm::vec4 colour;
+    int mark;
+};
+
+// Clear, saturated colours that stay apart for most eyes, each with its own mark as well.
+constexpr std::array<TagLook, 12> kLooks = {{
+    {"Red", {0.92f, 0.22f, 0.24f, 1.0f}, 0},     {"Orange", {1.00f, 0.55f, 0.12f, 1.0f}, 1},
+    {"Yellow", {1.00f, 0.85f, 0.15f, 1.0f}, 2},  {"Green", {0.25f, 0.72f, 0.30f, 1.0f}, 3},
+    {"Cyan", {0.20f, 0.80f, 0.85f, 1.0f}, 4},    {"Blue", {0.20f, 0.42f, 0.92f, 1.0f}, 5},
+    {"Purple", {0.58f, 0.32f, 0.85f, 1.0f}, 6},  {"Pink", {1.00f, 0.50f, 0.75f, 1.0f}, 7},
+    {"Brown", {0.55f, 0.35f, 0.20f, 1.0f}, 8},   {"White", {0.96f, 0.96f, 0.94f, 1.0f}, 9},
+    {"Black", {0.16f, 0.16f, 0.20f, 1.0f}, 10},  {"Grey", {0.58f, 0.60f, 0.64f, 1.0f}, 11},
+}};
+
+const TagLook* Find(const std::string& tag) {
+    for (auto& l : kLooks)
+        if (tag == l.tag) return &l;
+    return nullptr;
+}
+
+// Meshes are shared by every node that shows them.
+std::shared_ptr<const Mesh> Shared(int which) {
+    static const std::array<std::shared_ptr<const Mesh>, 6> meshes = {
+        std::make_shared<const Mesh>(Mesh::RoundedCylinder(0.27f, 0.12f, 0.035f, 40, 4)),  // piece
+        std::make_shared<const Mesh>(Mesh::RoundedCylinder(0.33f, 0.06f, 0.02f, 40, 3)),   // floor base
+        std::make_shared<const Mesh>(Mesh::Cylinder(0.03f, 0.64f, 16)),                    // rod
+        std::make_shared<const Mesh>(Mesh::Capsule(0.17f, 0.46f, 24, 6)),                  // doll body
+        std::make_shared<const Mesh>(Mesh::Sphere(0.15f, 24, 12)),                         // doll head
+        std::make_shared<const Mesh>(Mesh::RoundedCylinder(0.3f, 0.05f, 0.02f, 32, 3)),    // pedestal
+    };
+    return meshes[size_t(which)];
+}
+
+MeshRenderer* AddMesh(Node& n, int which, glm::vec4 colour) {
+    auto* r = n.AddComponent<MeshRenderer>();
+    r->mesh = Shared(which);
+    r->material.color = colour;
+    return r;
+}
+
+SpriteRenderer* AddSprite(Node& n, const std::string& texture, glm::vec2 size, bool billboard) {
+    auto* s = n.AddComponent<SpriteRenderer>();
+    s->texture = texture;
+    s->size = size;
+    s->billboard = billboard;
+    return s;
+}
+
+}  // namespace
+
+glm::vec4 TagColour(const std::string& tag) {
+    const TagLook* l = Find(tag);
+    return l ? l->colour : glm::vec4(0.8f, 0.8f, 0.8f, 1.0f);
+}
+
+std::string TagMark(const std::string& tag) {
+    const TagLook* l = Find(tag);
+    return l ? "Mark_" + std::to_string(l->mark) : "";
+}
+
+void Floor(Node& holder) {
+    Node* base = holder.CreateChild("Base");
+    base->SetLocalPosition({0.0f, -0.035f, 0.0f});
+    AddMesh(*base, 1, {0.95f, 0.93f, 0.90f, 1.0f})->material.specular = 0.15f;
+    Node* rod = holder.CreateChild("Rod");
+    rod->SetLocalPosition({0.0f, 0.32f, 0.0f});
+    AddMesh(*rod, 2, {0.85f, 0.72f, 0.55f, 1.0f});
+}
+
+void Piece(Node& piece, const std::string& tag) {
+    Node* body = piece.CreateChild("Body");
+    body->SetLocalPosition({0.0f, 0.062f, 0.0f});
+    auto* r = AddMesh(*body, 0, TagColour(tag));
+    r->material.specular = 0.35f;
+    r->material.shininess = 48.0f;
+    // The mark sits on the side that faces the camera.
+    Node* mark = piece.CreateChild("Mark");
+    mark->SetLocalPosition({0.0f, 0.062f, -0.285f});
+    auto* s = AddSprite(*mark, TagMark(tag), {0.11f, 0.11f}, true);
+    const bool light = tag == "White" || tag == "Yellow" || tag == "Cyan";
+    s->color = light ? glm::vec4(0.15f, 0.15f, 0.2f, 0.75f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.85f);
+    s->sortingOrder = 1;
+}
+
+void Hand(Node& hand) {
+    Node* pointer = hand.CreateChild("Pointer");
+    pointer->SetLocalPosition({0.12f, 0.25f, 0.0f});
+    AddSprite(*pointer, "Icon_Hand", {0.55f, 0.55f}, true)->sortingOrder = 5;
+    tween::LocalMoveAxis(*pointer, tween::Axis::Y, 0.1f, 0.5f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+}
+
+void Doll(Node& doll, const std::string& tag) {
+    const glm::vec4 c = TagColour(tag);
+    Node* pedestal = doll.CreateChild("Pedestal");
+    pedestal->SetLocalPosition({0.0f, -0.32f, 0.0f});
+    AddMesh(*pedestal, 5, {1.0f, 0.86f, 0.35f, 1.0f})->material.specular = 0.6f;
+    Node* body = doll.CreateChild("Body");
+    body->SetLocalPosition({0.0f, -0.04f, 0.0f});
+    AddMesh(*body, 3, c);
+    Node* head = doll.CreateChild("Head");
+    head->SetLocalPosition({0.0f, 0.3f, 0.0f});
+    AddMesh(*head, 4, glm::mix(c, glm::vec4(1.0f), 0.35f));
+    // The picture on the front and back: it turns with the figure, so the spin reads.
+    for (int side = 0; side < 2; ++side) {
+        Node* face = doll.CreateChild(side == 0 ? "Front" : "Back");
+        face->SetLocalPosition({0.0f, 0.02f, side == 0 ? -0.19f : 0.19f});
+        if (side == 1) face->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
+        AddSprite(*face, "Doll_" + tag, {0.34f, 0.34f}, false);
+    }
+}
+
+void MergeEffect(Node& effect) {
+    auto* s = AddSprite(effect, "Icon_Sparkle", {1.1f, 1.1f}, true);
+    s->additive = true;
+    s->color = {1.0f, 0.95f, 0.7f, 0.9f};
+    s->sortingOrder = 3;
+}
+
+void GameLights(Scene& scene) {
+    Node* sun = scene.CreateNode("Directional Light");
+    sun->SetLocalEulerAngles({55.0f, 25.0f, 0.0f});
+    auto* l = sun->AddComponent<Light>(Light::Type::Directional);
+    l->color = {1.0f, 0.97f, 0.92f};
+    l->intensity = 1.05f;
+    auto* settings = sun->AddComponent<RenderSettings>();
+    settings->ambientSky = {0.62f, 0.66f, 0.78f};
+    settings->ambientGround = {0.40f, 0.36f, 0.34f};
+    settings->backgroundTop = {0.42f, 0.62f, 0.95f};
+    settings->backgroundBottom = {0.78f, 0.66f, 0.95f};
+}
+
+void GameBackground(Node& cameraNode) {
+    if (auto* cam = cameraNode.GetComponent<Camera>()) cam->clearColor = {0.55f, 0.62f, 0.95f, 1.0f};
+}
+
+}  // namespace sn::content::looks

@@ -1,0 +1,27 @@
+#pragma once
+#include <string>
+
+#include <glm/glm.hpp>
+
+namespace sn {
+class Node;
+class Scene;
+}  // namespace sn
+
+// How the game's objects look: meshes, materials, sprites and lights put on the nodes that the
+// game logic works with. The logic never depends on any of it.
+namespace sn::content::looks {
+
+// The colour of a colour tag as drawn, and the mark that tells it apart without colour.
+glm::vec4 TagColour(const std::string& tag);
+std::string TagMark(const std::string& tag);
+
+void Floor(Node& holder);
+void Piece(Node& piece, const std::string& tag);
+void Hand(Node& hand);
+void Doll(Node& doll, const std::string& tag);
+void MergeEffect(Node& effect);
+void GameLights(Scene& scene);
+void GameBackground(Node& cameraNode);
+
+}  // namespace sn::content::looks

@@ -1,0 +1,76 @@
+#pragma once
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/platform/Platform.h"
+
+struct EmscriptenTouchEvent;
+struct EmscriptenMouseEvent;
+struct EmscriptenUiEvent;
+struct EmscriptenVisibilityChangeEvent;
+struct EmscriptenKeyboardEvent;
+
+namespace sn {
+
+namespace gl {
+class Renderer;
+}
+class WebAudio;
+
+// The browser: a WebGL2 canvas filling the page at the device's pixel ratio, touch and mouse as the
+// one primary pointer, pause on the page being hidden, Web Audio, and the renderer. The page calls
+// the frame from its animation frames; events arrive between frames and are queued for the next.
+class WebPlatform : public Platform {
+public:
+    // Fills a block of interleaved stereo float samples at 44100 Hz; called on the main thread.
+    using AudioSource = std::function<void(float* interleavedStereo, int frames)>;
+
+    explicit WebPlatform(std::string canvasSelector = "#canvas");
+    ~WebPlatform() override;
+
+    bool Init(Engine& engine) override;
+    double FrameSeconds(Engine& engine) override;
+    void PumpEvents(Engine& engine) override;
+    void Present(Engine& engine) override;
+    bool Screenshot(Engine& engine, const std::string& pngPath) override;
+    void Shutdown(Engine& engine) override;
+
+    void SetAudioSource(AudioSource source);
+    gl::Renderer* GetRenderer() { return renderer_.get(); }
+    int DrawableWidth() const { return drawableW_; }
+    int DrawableHeight() const { return drawableH_; }
+
+private:
+    static int OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
+    static int OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
+    static int OnResize(int type, const EmscriptenUiEvent* e, void* self);
+    static int OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
+    static int OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
+    void UpdateCanvasSize();
+    void SetHidden(bool hidden);
+    // CSS pixels from the page's corner to drawable pixels, y up.
+    glm::vec2 FromPage(double x, double y) const;
+    void RemoveCallbacks();
+    void Close();
+
+    std::string canvas_;
+    Engine* engine_ = nullptr;
+    int context_ = 0;
+    std::unique_ptr<gl::Renderer> renderer_;
+    std::unique_ptr<WebAudio> audio_;
+    int drawableW_ = 0, drawableH_ = 0;
+    double cssW_ = 0.0, cssH_ = 0.0, cssLeft_ = 0.0, cssTop_ = 0.0;
+    double pixelRatio_ = 1.0;
+    bool resized_ = true;
+    bool hidden_ = false;
+    bool mouseHeld_ = false;
+    long primaryTouch_ = -1;
+    double lastMs_ = 0.0;
+    bool firstFrame_ = true;
+    bool firstFrameShown_ = false;
+};
+
+}  // namespace sn

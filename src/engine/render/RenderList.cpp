@@ -1,0 +1,165 @@
+#include "engine/render/RenderList.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace sn {
+
+glm::vec3 RenderList::ToLinear(const glm::vec3& c) {
+    const glm::vec3 k = glm::max(c, glm::vec3(0.0f));
+    return k * k;
+}
+
+void RenderList::Clear() {
+    directional.clear();
+    points.clear();
+    opaque.clear();
+    transparentMeshes.clear();
+    colorVertices.clear();
+    colorRuns.clear();
+    transparent.clear();
+}
+
+namespace {
+
+struct Found {
+    std::vector<const MeshRenderer*> meshes;
+    std::vector<const SpriteRenderer*> sprites;
+    std::vector<const LineRenderer*> lines;
+    std::vector<const Light*> lights;
+    const RenderSettings* settings = nullptr;
+};
+
+void Walk(const Node& node, Found& f) {
+    if (!node.ActiveSelf() || node.PendingDestroy()) return;
+    for (auto& c : node.Components()) {
+        const Component* comp = c.get();
+        if (auto* m = dynamic_cast<const MeshRenderer*>(comp)) {
+            if (m->enabled && m->mesh && !m->mesh->indices.empty()) f.meshes.push_back(m);
+        } else if (auto* s = dynamic_cast<const SpriteRenderer*>(comp)) {
+            if (s->enabled && s->color.a > 0.0f) f.sprites.push_back(s);
+        } else if (auto* l = dynamic_cast<const LineRenderer*>(comp)) {
+            if (l->enabled && l->PositionCount() >= 2) f.lines.push_back(l);
+        } else if (auto* li = dynamic_cast<const Light*>(comp)) {
+            if (li->enabled && li->intensity > 0.0f) f.lights.push_back(li);
+        } else if (auto* rs = dynamic_cast<const RenderSettings*>(comp)) {
+            if (!f.settings) f.settings = rs;
+        }
+    }
+    for (auto& child : node.Children()) Walk(*child, f);
+}
+
+}  // namespace
+
+void RenderList::Collect(Engine& engine, const Camera& camera) {
+    Clear();
+    Found f;
+    for (const Scene* s : {static_cast<const Scene*>(engine.scenes.Active()),
+                           static_cast<const Scene*>(&engine.scenes.Persistent())})
+        if (s)
+            for (auto& root : s->Roots()) Walk(*root, f);
+
+    const Node& cn = camera.GetNode();
+    view = camera.View();
+    projection = camera.Projection();
+    viewProjection = projection * view;
+    eye = cn.Position();
+    viewDir = glm::normalize(cn.Forward());
+    orthographic = camera.orthographic;
+    clearColor = camera.clearColor;
+    if (f.settings) {
+        gradient = f.settings->gradient;
+        backgroundTop = f.settings->backgroundTop;
+        backgroundBottom = f.settings->backgroundBottom;
+        ambientSky = ToLinear(f.settings->ambientSky) * f.settings->ambientIntensity;
+        ambientGround = ToLinear(f.settings->ambientGround) * f.settings->ambientIntensity;
+    } else {
+        gradient = false;
+        ambientSky = ambientGround = glm::vec3(0.25f);
+    }
+
+    // The strongest lights of each kind; the rest are left out.
+    std::vector<const Light*> lights = f.lights;
+    std::stable_sort(lights.begin(), lights.end(),
+                     [](auto* a, auto* b) { return a->intensity > b->intensity; });
+    for (const Light* l : lights) {
+        glm::vec3 color = ToLinear(l->color) * l->intensity;
+        if (l->type == Light::Type::Directional) {
+            if (int(directional.size()) < kMaxDirectional)
+                directional.push_back({glm::normalize(l->GetNode().Forward()), color});
+        } else if (int(points.size()) < kMaxPoint && l->range > 0.0f) {
+            points.push_back({l->GetNode().Position(), l->range, color});
+        }
+    }
+
+    auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - eye, viewDir); };
+    std::vector<float> opaqueKeys;
+    for (const MeshRenderer* m : f.meshes) {
+        const glm::mat4& model = m->GetNode().WorldMatrix();
+        const glm::vec3 centre =
+            glm::vec3(model * glm::vec4((m->mesh->boundsMin + m->mesh->boundsMax) * 0.5f, 1.0f));
+        if (!m->material.Transparent()) {
+            // Front to back, big things last: what is hidden is never shaded. The far side of the
+            // bounds sorts a table under its pieces after them.
+            const float radius =
+                glm::length(glm::vec3(model * glm::vec4(m->mesh->boundsMax - m->mesh->boundsMin, 0.0f)));
+            opaqueKeys.push_back(depthOf(centre) + radius * 0.5f);
+            opaque.push_back({m, model, opaqueKeys.back()});
+            continue;
+        }
+        transparent.push_back({depthOf(centre), 0, true, uint32_t(transparentMeshes.size())});
+        transparentMeshes.push_back({m, model, 0.0f});
+    }
+    std::sort(opaque.begin(), opaque.end(),
+              [](const MeshItem& a, const MeshItem& b) { return a.key < b.key; });
+
+    const glm::vec3 camRight = glm::normalize(cn.Right()), camUp = glm::normalize(cn.Up());
+    for (const SpriteRenderer* s : f.sprites) {
+        const Node& n = s->GetNode();
+        const glm::mat4& m = n.WorldMatrix();
+        const glm::vec2 lo = -s->pivot * s->size, hi = (glm::vec2(1.0f) - s->pivot) * s->size;
+        glm::vec3 corners[4];
+        const glm::vec2 local[4] = {{lo.x, lo.y}, {hi.x, lo.y}, {hi.x, hi.y}, {lo.x, hi.y}};
+        if (s->billboard) {
+            const glm::vec3 at = n.Position(), scale = n.LossyScale();
+            for (int i = 0; i < 4; ++i)
+                corners[i] = at + camRight * (local[i].x * scale.x) + camUp * (local[i].y * scale.y);
+        } else {
+            for (int i = 0; i < 4; ++i) corners[i] = glm::vec3(m * glm::vec4(local[i], 0.0f, 1.0f));
+        }
+        glm::vec4 c = Premultiply(s->color);
+        if (s->additive) c.a = 0.0f;
+        const auto first = uint32_t(colorVertices.size());
+        ColorVertex v0{corners[0], {0, 1}, c}, v1{corners[1], {1, 1}, c}, v2{corners[2], {1, 0}, c},
+            v3{corners[3], {0, 0}, c};
+        colorVertices.insert(colorVertices.end(), {v0, v1, v2, v0, v2, v3});
+        transparent.push_back({depthOf(n.Position()), s->sortingOrder, false, uint32_t(colorRuns.size())});
+        colorRuns.push_back({s->texture, s->additive, first, 6});
+    }
+    for (const LineRenderer* l : f.lines) {
+        const auto first = uint32_t(colorVertices.size());
+        l->BuildRibbon(eye, viewDir, orthographic, colorVertices);
+        const auto count = uint32_t(colorVertices.size()) - first;
+        if (count == 0) continue;
+        glm::vec3 centre{0.0f};
+        for (uint32_t i = first; i < first + count; ++i) centre += colorVertices[i].position;
+        centre /= float(count);
+        transparent.push_back({depthOf(centre), 0, false, uint32_t(colorRuns.size())});
+        colorRuns.push_back({std::string(), false, first, count});
+    }
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const TransparentItem& a, const TransparentItem& b) {
+                         if (a.depth != b.depth) return a.depth > b.depth;
+                         return a.order < b.order;
+                     });
+}
+
+}  // namespace sn

@@ -1,0 +1,139 @@
+#include "engine/render/UiBatch.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/Engine.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiRect.h"
+
+namespace sn {
+
+void UiBatch::Clear() {
+    vertices.clear();
+    draws.clear();
+    passes.clear();
+}
+
+void UiBatch::Append(const std::string& texture, bool glyphs, const ColorVertex* v, size_t n) {
+    if (n == 0) return;
+    const int pass = int(passes.size()) - 1;
+    if (draws.empty() || draws.back().pass != pass || draws.back().glyphs != glyphs ||
+        draws.back().texture != texture)
+        draws.push_back({pass, texture, glyphs, uint32_t(vertices.size()), 0});
+    vertices.insert(vertices.end(), v, v + n);
+    draws.back().count += uint32_t(n);
+}
+
+namespace {
+
+void Collect(Node& node, std::vector<Graphic*>& out) {
+    if (!node.ActiveSelf() || node.PendingDestroy()) return;
+    for (auto& c : node.Components())
+        if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
+    for (auto& child : node.Children()) Collect(*child, out);
+}
+
+bool RectOf(const Node& node, glm::vec2& lo, glm::vec2& hi) {
+    auto* r = node.GetComponent<UiRect>();
+    if (!r) return false;
+    lo = -r->pivot * r->Size();
+    hi = (glm::vec2(1.0f) - r->pivot) * r->Size();
+    return true;
+}
+
+}  // namespace
+
+void UiBatch::Build(Engine& engine, FontSet* fonts) {
+    Clear();
+    std::vector<Canvas*> canvases = engine.FindAll<Canvas>();
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    const glm::mat4 screen = glm::orthoLH_NO(0.0f, float(std::max(1, engine.screen.width)), 0.0f,
+                                             float(std::max(1, engine.screen.height)), -1000.0f, 1000.0f);
+    std::vector<Graphic*> graphics;
+    for (Canvas* canvas : canvases) {
+        Node& root = canvas->GetNode();
+        if (root.Parent() && root.Parent()->GetComponentInParent<Canvas>())
+            continue;  // drawn with its parent
+        Camera* cam = canvas->camera.get();
+        passes.push_back({canvas->mode == Canvas::Mode::Camera && cam ? cam->ViewProjection() : screen});
+        graphics.clear();
+        Collect(root, graphics);
+        for (Graphic* g : graphics) {
+            if (g->color.a <= 0.0f) continue;
+            const glm::mat4& world = g->GetNode().WorldMatrix();
+            if (auto* image = dynamic_cast<Image*>(g))
+                AddImage(*image, world);
+            else if (auto* text = dynamic_cast<Text*>(g); text && fonts)
+                AddText(*text, *canvas, world, *fonts);
+        }
+    }
+}
+
+void UiBatch::AddImage(const Image& image, const glm::mat4& world) {
+    glm::vec2 lo, hi;
+    if (!RectOf(image.GetNode(), lo, hi)) return;
+    points_.clear();
+    ImageGeometry::Build(image, lo, hi, points_);
+    const glm::vec4 color = Premultiply(image.color);
+    ColorVertex buffer[64];
+    size_t n = 0;
+    for (const UiPoint& p : points_) {
+        buffer[n++] = {glm::vec3(world * glm::vec4(p.position, 0.0f, 1.0f)), {p.uv.x, 1.0f - p.uv.y}, color};
+        if (n == std::size(buffer)) {
+            Append(image.sprite.texture, false, buffer, n);
+            n = 0;
+        }
+    }
+    Append(image.sprite.texture, false, buffer, n);
+}
+
+void UiBatch::AddText(const Text& text, const Canvas& canvas, const glm::mat4& world, FontSet& fonts) {
+    if (text.text.empty()) return;
+    glm::vec2 lo, hi;
+    if (!RectOf(text.GetNode(), lo, hi)) return;
+    // Screen pixels per unit of the element, to rasterise at the size the text is seen.
+    const glm::vec2 s0 = canvas.WorldToScreen(glm::vec3(world * glm::vec4(0, 0, 0, 1)));
+    const glm::vec2 s1 = canvas.WorldToScreen(glm::vec3(world * glm::vec4(0, 1, 0, 1)));
+    const float ppu = glm::length(s1 - s0);
+    if (!(ppu > 1e-4f)) return;
+    const float drawn = text.fontSize * ppu;
+    const int raster = FontSet::RasterSize(drawn);
+    const float toUnits = drawn / float(raster) / ppu;  // atlas pixels -> element units
+    fonts.Layout(text.text, raster, (hi.x - lo.x) * ppu / (drawn / float(raster)), text.align, text.bold,
+                 block_);
+    if (block_.quads.empty()) return;
+
+    // The block is centred vertically in the rectangle and spans its width.
+    glm::vec2 origin{lo.x, (lo.y + hi.y) * 0.5f + block_.size.y * toUnits * 0.5f};
+    glm::mat4 m = world;
+    // An upright overlay label lands on whole pixels, so glyphs stay crisp.
+    const bool upright = canvas.mode == Canvas::Mode::Overlay && std::abs(world[0].y) < 1e-5f &&
+                         std::abs(world[1].x) < 1e-5f && raster == int(std::lround(drawn));
+    if (upright) {
+        glm::vec3 o = glm::vec3(world * glm::vec4(origin, 0, 1));
+        o = glm::vec3(std::round(o.x), std::round(o.y), o.z);
+        m = glm::translate(glm::mat4(1.0f), o);
+        origin = glm::vec2(0.0f);
+    }
+    const float scale = upright ? 1.0f : toUnits;
+    const glm::vec4 color = Premultiply(text.color);
+    for (const TextQuad& q : block_.quads) {
+        glm::vec2 a = origin + q.min * scale, b = origin + q.max * scale;
+        auto at = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.0f, 1.0f)); };
+        // Atlas rows run top down: the quad's top edge reads the glyph's first row.
+        ColorVertex v0{at(a.x, a.y), {float(q.atlasMin.x), float(q.atlasMax.y)}, color};
+        ColorVertex v1{at(b.x, a.y), {float(q.atlasMax.x), float(q.atlasMax.y)}, color};
+        ColorVertex v2{at(b.x, b.y), {float(q.atlasMax.x), float(q.atlasMin.y)}, color};
+        ColorVertex v3{at(a.x, b.y), {float(q.atlasMin.x), float(q.atlasMin.y)}, color};
+        const ColorVertex quad[6] = {v0, v1, v2, v0, v2, v3};
+        Append(std::string(), true, quad, 6);
+    }
+}
+
+}  // namespace sn

@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Bitmap.h"
+#include "engine/render/gl/GlApi.h"
+
+namespace sn::gl {
+
+struct GlTexture {
+    GLuint id = 0;
+    int width = 0, height = 0;
+};
+
+// Textures by name, loaded on first use from <root>/<name>.png, premultiplied and mipmapped.
+// Names starting "Builtin/" are made in code. A missing or broken file is logged once and shows
+// a magenta and grey checker, so the fault is visible and nothing stops.
+class TextureCache {
+  public:
+    TextureCache() = default;
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    void SetRoot(std::string root) { root_ = std::move(root); }
+    const std::string& Root() const { return root_; }
+    // The empty name is plain white.
+    const GlTexture& Get(const std::string& name);
+    bool IsPlaceholder(const std::string& name) const;
+    size_t Count() const { return textures_.size(); }
+    void Clear();
+
+    static GlTexture Upload(const Bitmap& bitmap, bool mipmaps);
+
+  private:
+    std::string root_;
+    std::unordered_map<std::string, GlTexture> textures_;
+    std::unordered_map<std::string, bool> placeholders_;
+    GlTexture white_, checker_;
+};
+
+}  // namespace sn::gl

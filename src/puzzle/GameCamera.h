@@ -1,0 +1,38 @@
+#pragma once
+#include "engine/scene/Component.h"
+
+namespace sn {
+
+// Fits the orthographic camera on its node so the board keeps its full width on every screen.
+class GameCamera : public Behaviour {
+public:
+    static GameCamera* Instance;
+    void OnCreated() override;
+    void OnSceneStart() override;
+    void OnDestroyed() override;
+
+private:
+    float orthographicsize = 3.0f;
+    float init_aspect_ratio = 0.56f;
+    float screenHeight = 0.0f;
+    float screenWidth = 0.0f;
+    float fact_aspect_ratio = 0.0f;
+};
+
+// Spins its node steadily about its depth axis, on real time: a waiting indicator.
+class FailWait : public Behaviour {
+public:
+    float speed = 1.0f;  // seconds per half-turn
+    void OnSceneStart() override;
+};
+
+// Places the board of the stored level when the game scene is created.
+class LoadLevel : public Behaviour {
+public:
+    // Play-testing: load this level instead of the stored one (0: the stored one).
+    static inline int forcedLevel = 0;
+    void OnCreated() override;
+    void OnSceneStart() override;
+};
+
+}  // namespace sn

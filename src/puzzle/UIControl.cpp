@@ -1,0 +1,88 @@
+#include "puzzle/UIControl.h"
+
+#include <fmt/format.h>
+
+#include "engine/Engine.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "home/DataManager.h"
+#include "puzzle/CashFly.h"
+#include "shell/Localization.h"
+#include "state/Save.h"
+
+namespace sn {
+
+UIControl* UIControl::instance = nullptr;
+
+void UIControl::OnCreated() { instance = this; }
+
+void UIControl::OnDestroyed() {
+    if (instance == this) instance = nullptr;
+}
+
+void UIControl::OnSceneStart() {
+    BuildPanelAnimations();
+    LevelTitle();
+    if (buildPoint) {
+        Save* save = Save::instance;
+        buildPoint->SetActive(save && (save->isIll || save->isTask));
+    }
+    // No rewarded advertisement can be ready before the ad service reports one.
+    RefreshAdBtn(false);
+}
+
+void UIControl::BuildPanelAnimations() {
+    auto keep = [](Tween& t) -> Weak<Tween> { return t.SetAutoKill(false).SetRealTime().Pause().Ref(); };
+    if (panel) {
+        panelOpenTween = keep(tween::Fade(*panel, 150.0f / 255.0f, 0.5f));
+        Weak<Node> panelNode(&panel->GetNode());
+        panelCloseTween = keep(tween::Fade(*panel, 0.0f, 0.5f).OnComplete([panelNode] {
+            if (Node* n = panelNode.get()) n->SetActive(false);
+        }));
+    }
+    if (continueBtn) setOpenTween = keep(tween::LocalMoveY(*continueBtn, 181.0f, 0.3f).SetEase(Ease::Linear));
+    if (get && get->Child(0)) {
+        Node* pop = get->Child(0);
+        getOpenTween = keep(tween::Scale(*pop, 1.0f, 0.5f).SetEase(Ease::OutBack));
+        Weak<Node> getNode(get);
+        getCloseTween = keep(tween::Scale(*pop, 0.0f, 0.5f).SetEase(Ease::InBack).OnComplete([getNode] {
+            if (Node* n = getNode.get()) n->SetActive(false);
+        }));
+    }
+}
+
+void UIControl::LevelTitle() {
+    if (!levelText) return;
+    const int level = Save::instance ? Save::instance->level : 1;
+    Language language = Localization::Instance ? Localization::Instance->languageIsChinese : Language::EN;
+    if (language == Language::EN) levelText->text = fmt::format("LEVEL {}", level);
+    else if (language == Language::CN) levelText->text = fmt::format("关卡 {}", level);
+}
+
+void UIControl::RefreshAdBtn(bool isLoaded) {
+    for (Button* b : btn) {
+        if (!b) continue;
+        b->interactable = isLoaded;
+        Node& n = b->GetNode();
+        if (n.ChildCount() > 0) n.Child(n.ChildCount() - 1)->SetActive(!isLoaded);
+    }
+}
+
+void UIControl::RemoveAction() {
+    // The ad service's readiness event is not wired into this scene yet, so there is nothing to drop.
+}
+
+void UIControl::CoinShow() {
+    const int coins = DataManager::instance ? DataManager::instance->ReadCoinData() : 0;
+    const std::string shown = fmt::format("{}", coins);
+    if (coinOneText) coinOneText->text = shown;
+    if (coinTwoText) coinTwoText->text = shown;
+}
+
+void UIControl::CashFlyAni(const Template* obj, Node* image) {
+    if (!obj || !image || !canvas) return;
+    CashFly(*obj, *canvas, *image, radius_);
+}
+
+}  // namespace sn

@@ -1,0 +1,172 @@
+// The web build in Debian's Chromium: it loads cleanly, draws the board, plays by touch and keeps
+// what it stores across a reload.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import {
+  launchBrowser, phoneContext, startSite, status, waitForFirstFrame, waitForStatus, watchConsole,
+} from './harness.mjs';
+
+let site;
+let browser;
+
+before(async () => {
+  site = await startSite();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  site?.server.close();
+});
+
+async function openGame(context, query = '') {
+  const page = await context.newPage();
+  const consoleLines = watchConsole(page);
+  await page.goto(site.url + query);
+  await waitForFirstFrame(page);
+  await waitForStatus(page, (s) => s.board && s.board.floors.length > 0 && !s.board.busy);
+  return { page, consoleLines };
+}
+
+function errorsIn(lines) {
+  return lines.filter((l) => l.type === 'error' || l.type === 'pageerror' || l.type === 'http');
+}
+
+// Counts pixels of a PNG screenshot by colour class, decoded by the browser itself.
+async function colourCounts(page, png) {
+  return page.evaluate(async (b64) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + b64;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width;
+    c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const d = g.getImageData(0, 0, c.width, c.height).data;
+    const distinct = new Set();
+    let red = 0, blue = 0;
+    for (let i = 0; i < d.length; i += 4) {
+      const r = d[i], gr = d[i + 1], b = d[i + 2];
+      distinct.add((r >> 3) << 10 | (gr >> 3) << 5 | (b >> 3));
+      if (r > 180 && gr < 110 && b < 120) ++red;
+      if (b > 170 && r < 110 && gr < 150) ++blue;
+    }
+    return { pixels: d.length / 4, distinct: distinct.size, red, blue };
+  }, png.toString('base64'));
+}
+
+test('the page loads and starts the game with no console errors', async () => {
+  const context = await phoneContext(browser);
+  const { page, consoleLines } = await openGame(context);
+  await page.waitForTimeout(500);  // a few frames more: errors that come with running, not loading
+  const s = await status(page);
+  assert.equal(s.running, true);
+  assert.equal(s.scene, 'Game');
+  assert.deepEqual(s.screen, [810, 1440, 2], 'the canvas has the CSS size times the pixel ratio');
+  assert.equal(await page.locator('#loading.done').count(), 1, 'the loading screen is gone');
+  assert.deepEqual(errorsIn(consoleLines), []);
+  await context.close();
+});
+
+test('the board is drawn: a full picture with the pieces\' red and blue', async () => {
+  const context = await phoneContext(browser);
+  const { page } = await openGame(context, '?level=1');
+  const counts = await colourCounts(page, await page.screenshot());
+  assert.equal(counts.pixels, 810 * 1440);
+  assert.ok(counts.distinct > 200, `a drawn scene, not a flat fill (${counts.distinct} colours)`);
+  // Level 1's pieces cover a few percent of the screen each way.
+  assert.ok(counts.red > 5000, `red pieces on screen (${counts.red} pixels)`);
+  assert.ok(counts.blue > 5000, `blue pieces on screen (${counts.blue} pixels)`);
+  await context.close();
+});
+
+test('a touch on a floor lifts its top pieces, once', async () => {
+  const context = await phoneContext(browser);
+  const { page, consoleLines } = await openGame(context, '?level=1');
+  const before = await status(page);
+  assert.equal(before.board.status, 0, 'nothing selected yet');
+  assert.equal(await page.evaluate(() => Module.snAudio.ctx), null, 'no sound before a gesture');
+  const index = before.board.floors.findIndex((f) => f.pieceY.length > 0);
+  const floor = before.board.floors[index];
+  await page.touchscreen.tap(floor.x, floor.y);
+  const lifted = await waitForStatus(page, (s) => s.board.status === 1 && !s.board.busy);
+  assert.equal(lifted.board.chosen, index);
+  assert.ok(lifted.board.lifted >= 1);
+  const n = floor.pieceY.length;
+  for (let k = n - lifted.board.lifted; k < n; ++k)
+    assert.ok(lifted.board.floors[index].pieceY[k] > floor.pieceY[k] + 0.05, `piece ${k} rose`);
+  for (let k = 0; k < n - lifted.board.lifted; ++k)
+    assert.equal(lifted.board.floors[index].pieceY[k], floor.pieceY[k], `piece ${k} stayed`);
+  // One tap is one press and release: an emulated mouse click after it would put the pieces back.
+  await page.waitForTimeout(400);
+  assert.equal((await status(page)).board.status, 1, 'still lifted');
+  // The tap was the page's first gesture: sound starts with it.
+  assert.equal(await page.evaluate(() => Module.snAudio.ctx && Module.snAudio.ctx.state), 'running');
+  assert.ok(await page.evaluate(() => Module.snAudio.until > Module.snAudio.ctx.currentTime), 'the mixer feeds it');
+  assert.deepEqual(errorsIn(consoleLines), []);
+  await context.close();
+});
+
+test('a mouse click on a desktop page lifts the pieces too', async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const { page } = await openGame(context, '?level=1');
+  const floor = (await status(page)).board.floors.find((f) => f.pieceY.length > 0);
+  await page.mouse.click(floor.x, floor.y);
+  const lifted = await waitForStatus(page, (s) => s.board.status === 1 && !s.board.busy);
+  assert.ok(lifted.board.lifted >= 1);
+  await context.close();
+});
+
+test('the canvas follows the window at the device pixel ratio', async () => {
+  const context = await phoneContext(browser);
+  const { page } = await openGame(context);
+  await page.setViewportSize({ width: 720, height: 405 });
+  await waitForStatus(page, (s) => s.screen[0] === 1440 && s.screen[1] === 810);
+  await context.close();
+});
+
+test('the game pauses while the page is hidden and resumes when it is shown', async () => {
+  const context = await phoneContext(browser);
+  const { page } = await openGame(context);
+  const setHidden = (hidden) => page.evaluate((h) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (h ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  assert.equal((await status(page)).paused, false);
+  await setHidden(true);
+  // Paused inside the event itself: a hidden page may get no frame before it is closed.
+  assert.equal((await status(page)).paused, true);
+  await setHidden(false);
+  assert.equal((await status(page)).paused, false);
+  const frames = (await status(page)).frames;
+  await waitForStatus(page, (s) => s.frames > frames + 5);
+  await context.close();
+});
+
+test('a stored preference survives a reload, and a garbled entry is skipped with a warning', async () => {
+  const context = await phoneContext(browser);
+  const { page } = await openGame(context);
+  const value = 'kept-' + Date.now();
+  assert.equal(await page.evaluate((v) => window.stacknest.setPref('browserTest', v), value), true);
+  // Stored at once, under the origin's storage; plus an entry no store wrote.
+  assert.equal(await page.evaluate(() => localStorage.getItem('stacknest/prefs/browserTest')) !== null, true);
+  await page.evaluate(() => localStorage.setItem('stacknest/prefs/Garbled', 'not a stored value'));
+
+  const lines = watchConsole(page);
+  await page.reload();
+  await waitForFirstFrame(page);
+  assert.equal(await page.evaluate(() => window.stacknest.getPref('browserTest')), value);
+  assert.equal(await page.evaluate(() => window.stacknest.getPref('Garbled')), null);
+  assert.ok(lines.some((l) => l.type === 'warning' && l.text.includes('Garbled')), 'the bad entry is reported');
+  assert.deepEqual(errorsIn(lines), []);
+  assert.equal((await status(page)).running, true);
+
+  // Another page of the same origin (another path) sees the same stores.
+  const other = await context.newPage();
+  await other.goto(site.url + 'index.html?from=elsewhere');
+  await waitForFirstFrame(other);
+  assert.equal(await other.evaluate(() => window.stacknest.getPref('browserTest')), value);
+  await context.close();
+});

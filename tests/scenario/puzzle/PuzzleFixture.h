@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/GameContent.h"
+#include "content/LevelData.h"
+#include "engine/Engine.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/render/Camera.h"
+#include "engine/store/MemoryBackend.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/SaveStore.h"
+#include "engine/ui/Graphic.h"
+#include "puzzle/GameControl.h"
+#include "puzzle/UIControl.h"
+
+namespace sn::test {
+
+// The real game scene, headless on a 1080x1920 screen, with the player's stores in memory and a
+// board given in the test.
+struct PuzzleTest : ::testing::Test {
+    Engine engine;
+    HeadlessRunner run{engine, 1080, 1920};
+
+    void SetUp() override {
+        engine.SetStores(std::make_unique<PreferenceStore>(std::make_unique<MemoryBackend>()),
+                         std::make_unique<SaveStore>(std::make_unique<MemoryBackend>()));
+        const char* src = std::getenv("STACKNEST_SOURCE_DIR");
+        engine.app.assetsDir = std::string(src ? src : ".") + "/assets";
+        content::RegisterGameTemplates(engine, "");  // boards come from each test
+        engine.scenes.Register(2, "Game", content::BuildGameScene);
+    }
+
+    // Floors bottom to top, by colour tag; plays it as the stored level.
+    void Play(std::vector<std::vector<std::string>> floors, int winNum, int rows = 3, int level = 1) {
+        content::LevelData d;
+        d.level = level;
+        d.layerNum = 4;
+        d.winNum = winNum;
+        d.rows = rows;
+        static const std::vector<std::vector<float>> points = {
+            {0.0f}, {-0.7f, 0.7f}, {-1.1f, 0.0f, 1.1f}, {-1.2f, -0.4f, 0.4f, 1.2f}, {-1.2f, -0.6f, 0.0f, 0.6f, 1.2f}};
+        d.point = points[size_t(rows - 1)];
+        d.floors = std::move(floors);
+        content::RegisterLevel(engine, d);
+        engine.Prefs().SetInt("nowLevel", level);
+        ASSERT_TRUE(engine.scenes.LoadNow(2));
+        run.Frame();
+        ASSERT_NE(GameControl::instance, nullptr);
+        ASSERT_NE(UIControl::instance, nullptr);
+    }
+
+    GameControl& gc() { return *GameControl::instance; }
+    UIControl& ui() { return *UIControl::instance; }
+    Node* Floor(int i) { return gc().floor[size_t(i)]; }
+    glm::vec2 ScreenOf(int i) {
+        glm::vec3 p = engine.MainCamera()->WorldToScreenPoint(Floor(i)->Position() + glm::vec3(0.0f, 0.25f, 0.0f));
+        return {p.x, p.y};
+    }
+    void TapFloor(int i) { run.Tap(ScreenOf(i)); }
+    std::vector<std::string> Tags(int i) {
+        std::vector<std::string> out;
+        for (int k = 0; k < Floor(i)->ChildCount(); ++k) out.push_back(Floor(i)->Child(k)->tag);
+        return out;
+    }
+    float PieceY(int floorIndex, int piece) { return Floor(floorIndex)->Child(piece)->Position().y; }
+    // Runs until input is free again (a lift, put-back or move finished), at most a few seconds.
+    void Settle() {
+        for (int i = 0; i < 600 && gc().isEnd; ++i) run.Frame();
+        run.Frame();
+    }
+};
+
+}  // namespace sn::test

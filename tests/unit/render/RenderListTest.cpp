@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderList.h"
+#include "engine/render/SpriteRenderer.h"
+#include "unit/engine/Fixture.h"
+
+namespace sn::test {
+namespace {
+
+struct RenderListTest : EngineTest {
+    Camera* cam = nullptr;
+    std::shared_ptr<const Mesh> cube = std::make_shared<const Mesh>(Mesh::Box({1, 1, 1}));
+    RenderList list;
+    void SetUp() override {
+        EngineTest::SetUp();
+        Node* c = scene().CreateNode("Main Camera");
+        c->tag = "MainCamera";
+        cam = c->AddComponent<Camera>();
+        c->SetLocalPosition({0, 0, -10});
+    }
+    MeshRenderer* Cube(const char* name, glm::vec3 at, float alpha = 1.0f) {
+        Node* n = scene().CreateNode(name);
+        n->SetLocalPosition(at);
+        auto* r = n->AddComponent<MeshRenderer>(cube, Material{});
+        r->material.color.a = alpha;
+        return r;
+    }
+};
+
+TEST_F(RenderListTest, TransparentThingsFollowTheOpaqueBackToFront) {
+    Cube("solid", {0, 0, 0});
+    Cube("glass near", {0, 0, 1}, 0.5f);
+    Cube("glass far", {0, 0, 5}, 0.5f);
+    Node* s = scene().CreateNode("sprite");
+    s->SetLocalPosition({0, 0, 3});
+    s->AddComponent<SpriteRenderer>();
+    Node* l = scene().CreateNode("line");
+    auto* line = l->AddComponent<LineRenderer>();
+    line->SetPositions({{-1, 0, 2}, {1, 0, 2}});
+    Cube("hidden", {0, 0, 2})->GetNode().SetActive(false);
+    Cube("off", {0, 0, 2})->enabled = false;
+    Node* invisible = scene().CreateNode("invisible");
+    invisible->AddComponent<SpriteRenderer>()->color.a = 0.0f;
+
+    list.Collect(engine, *cam);
+    ASSERT_EQ(list.opaque.size(), 1u);
+    EXPECT_EQ(list.opaque[0].renderer->GetNode().name, "solid");
+    ASSERT_EQ(list.transparent.size(), 4u);
+    std::vector<float> depths;
+    for (auto& t : list.transparent) depths.push_back(t.depth);
+    EXPECT_EQ(depths, (std::vector<float>{15, 13, 12, 11}));
+    EXPECT_TRUE(list.transparent[0].isMesh);
+    EXPECT_FALSE(list.transparent[1].isMesh);
+}
+
+TEST_F(RenderListTest, KeepsTheStrongestLightsAndAimsDirectionalOnesAlongTheirNode) {
+    for (int i = 0; i < 6; ++i) {
+        Node* n = scene().CreateNode("point");
+        n->SetLocalPosition({float(i), 0, 0});
+        auto* p = n->AddComponent<Light>(Light::Type::Point);
+        p->intensity = float(i + 1);
+    }
+    Node* sun = scene().CreateNode("sun");
+    sun->SetLocalEulerAngles({90, 0, 0});  // forward turns to straight down
+    sun->AddComponent<Light>(Light::Type::Directional)->color = {1.0f, 0.5f, 0.0f};
+    list.Collect(engine, *cam);
+    ASSERT_EQ(list.points.size(), size_t(RenderList::kMaxPoint));
+    EXPECT_EQ(list.points[0].position.x, 5.0f);
+    EXPECT_EQ(list.points[3].position.x, 2.0f);
+    ASSERT_EQ(list.directional.size(), 1u);
+    EXPECT_NEAR(list.directional[0].direction.y, -1.0f, 1e-5f);
+    // Light colours are picked on screen and applied in linear light.
+    EXPECT_NEAR(list.directional[0].color.g, 0.25f, 1e-5f);
+}
+
+TEST_F(RenderListTest, BillboardsFaceTheCameraAndFixedSpritesLieInTheirPlane) {
+    cam->GetNode().SetLocalEulerAngles({30, 0, 0});
+    Node* b = scene().CreateNode("billboard");
+    b->AddComponent<SpriteRenderer>()->size = {2, 1};
+    Node* f = scene().CreateNode("fixed");
+    f->SetLocalEulerAngles({90, 0, 0});
+    auto* fixed = f->AddComponent<SpriteRenderer>();
+    fixed->billboard = false;
+    list.Collect(engine, *cam);
+    ASSERT_EQ(list.colorRuns.size(), 2u);
+    const glm::vec3 forward = cam->GetNode().Forward();
+    for (int run = 0; run < 2; ++run) {
+        const auto& r = list.colorRuns[size_t(run)];
+        const glm::vec3 a = list.colorVertices[r.first].position,
+                        bb = list.colorVertices[r.first + 1].position,
+                        c = list.colorVertices[r.first + 2].position;
+        const glm::vec3 n = glm::normalize(glm::cross(bb - a, c - a));
+        if (run == 0) {
+            EXPECT_NEAR(std::abs(glm::dot(n, forward)), 1.0f, 1e-4f);
+            EXPECT_NEAR(glm::length(bb - a), 2.0f, 1e-4f);
+        } else {
+            EXPECT_NEAR(std::abs(n.y), 1.0f, 1e-4f);
+        }
+    }
+}
+
+TEST(LineRenderer, RibbonIsAsWideAsAskedAcrossTheView) {
+    Engine engine;
+    Node node(engine, "line");
+    auto* line = node.AddComponent<LineRenderer>();
+    line->SetPositions({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
+    line->startWidth = 0.4f;
+    line->endWidth = 0.0f;
+    line->startColor = {1, 1, 1, 1};
+    line->endColor = {1, 1, 1, 0};
+    std::vector<ColorVertex> out;
+    line->BuildRibbon({0, 0, -5}, {0, 0, 1}, true, out);
+    ASSERT_EQ(out.size(), 12u);
+    EXPECT_NEAR(std::abs(out[0].position.y - out[1].position.y), 0.4f, 1e-5f);
+    EXPECT_NEAR(out[0].position.z, 0.0f, 1e-6f);   // across the view, not along it
+    EXPECT_EQ(out.back().color, glm::vec4(0.0f));  // premultiplied: fully clear is all zero
+    line->SetPositionCount(1);
+    out.clear();
+    line->BuildRibbon({0, 0, -5}, {0, 0, 1}, true, out);
+    EXPECT_TRUE(out.empty());
+}
+
+}  // namespace
+}  // namespace sn::test
