@@ -1,5 +1,5 @@
 // The demo scene drawn offscreen on Mesa's software rasteriser (llvmpipe) at 540 x 960 with 4x
-// multisampling: wall time per frame (events, the engine's frame, drawing, and waiting for the GPU
+// multisampling, then the game scene on its largest board: wall time per frame (events, the engine's frame, drawing, and waiting for the GPU
 // to finish) over 600 frames after 120 of warm-up, with a tap every half second so pieces move.
 #include <time.h>
 
@@ -13,6 +13,13 @@
 #include <fmt/format.h>
 
 #include "content/Demo.h"
+#include "content/GameContent.h"
+#include "content/LevelData.h"
+#include "engine/store/MemoryBackend.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/SaveStore.h"
+#include "puzzle/GameCamera.h"
+#include "puzzle/GameControl.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlPlatform.h"
@@ -50,12 +57,23 @@ Figures Summarise(std::vector<double> ms) {
 
 }  // namespace
 
-int main(int, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    sn::SetLogQuiet(true);
+// The board of the pack with the most pieces.
+int LargestLevel(const std::string& levelsDir) {
+    int best = 1;
+    size_t most = 0;
+    for (int n = 1; n <= 55; ++n) {
+        auto d = sn::content::LoadLevelFile(levelsDir, n);
+        if (!d) continue;
+        size_t pieces = 0;
+        for (auto& f : d->floors) pieces += f.size();
+        if (pieces > most) most = pieces, best = n;
+    }
+    return best;
+}
+
+int Measure(const char* argv0, bool game) {
     sn::Engine engine;
-    engine.app.assetsDir = AssetsDir(argv[0]);
+    engine.app.assetsDir = AssetsDir(argv0);
     sn::SdlPlatform::Config config;
     config.fixedStep = true;
     config.paceFrames = false;
@@ -66,9 +84,22 @@ int main(int, char** argv) {
         fmt::print(stderr, "bench_render_frame: no offscreen GLES 3.0 context\n");
         return 1;
     }
-    sn::content::RegisterDemo(engine, nullptr);
-    if (!engine.scenes.LoadNow(sn::content::kDemoScene)) return 1;
-
+    std::string label = "demo scene";
+    if (game) {
+        engine.SetStores(std::make_unique<sn::PreferenceStore>(std::make_unique<sn::MemoryBackend>()),
+                         std::make_unique<sn::SaveStore>(std::make_unique<sn::MemoryBackend>()));
+        const std::string levels = std::string(STACKNEST_SOURCE_ASSETS) + "/levels";
+        sn::content::RegisterGameTemplates(engine, levels);
+        sn::LoadLevel::forcedLevel = LargestLevel(levels);
+        engine.Prefs().SetInt("Novice", 1);
+        engine.scenes.Register(2, "Game", sn::content::BuildGameScene);
+        if (!engine.scenes.LoadNow(2) || !sn::GameControl::instance) return 1;
+        label = fmt::format("game scene, level {} ({} floors)", sn::LoadLevel::forcedLevel,
+                            sn::GameControl::instance->floor.size());
+    } else {
+        sn::content::RegisterDemo(engine, nullptr);
+        if (!engine.scenes.LoadNow(sn::content::kDemoScene)) return 1;
+    }
     const int warmup = 120, measured = 600;
     std::vector<double> total, engineMs, drawMs;
     int drawCalls = 0, triangles = 0;
@@ -80,8 +111,13 @@ int main(int, char** argv) {
         }
         // Lift and drop pieces on the first floors in turn, as a player would.
         if (frame % 30 == 0) {
-            sn::Node* floor =
-                engine.scenes.Active()->Find(fmt::format("Board/Floor{}", 1 + (frame / 30) % 6));
+            sn::Node* floor = nullptr;
+            if (game) {
+                auto& floors = sn::GameControl::instance->floor;
+                floor = floors[size_t(frame / 30 * 5) % floors.size()];
+            } else {
+                floor = engine.scenes.Active()->Find(fmt::format("Board/Floor{}", 1 + (frame / 30) % 6));
+            }
             if (floor) {
                 glm::vec3 p = engine.MainCamera()->WorldToScreenPoint(floor->Position() + glm::vec3(0, 1, 0));
                 engine.input.QueueDown(glm::vec2(p));
@@ -106,8 +142,8 @@ int main(int, char** argv) {
     const double cpuPerFrame = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / measured;
     const double mainPerFrame = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainStart) / measured;
     const Figures f = Summarise(total), e = Summarise(engineMs), d = Summarise(drawMs);
-    fmt::print("render_frame: demo scene, {}x{} pixels, {}, {} draw calls, {} triangles, {} frames\n",
-               platform.DrawableWidth(), platform.DrawableHeight(), platform.GetRenderer()->Describe(),
+    fmt::print("render_frame: {}, {}x{} pixels, {}, {} draw calls, {} triangles, {} frames\n",
+               label, platform.DrawableWidth(), platform.DrawableHeight(), platform.GetRenderer()->Describe(),
                drawCalls, triangles, measured);
     fmt::print("  frame  mean {:.3f} ms  p50 {:.3f} ms  p99 {:.3f} ms  max {:.3f} ms  (target p99 <= 4 ms)\n",
                f.mean, f.p50, f.p99, f.max);
@@ -119,4 +155,12 @@ int main(int, char** argv) {
         mainPerFrame, cpuPerFrame);
     platform.Shutdown(engine);
     return 0;
+}
+
+int main(int, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    sn::SetLogQuiet(true);
+    if (int rc = Measure(argv[0], false)) return rc;
+    return Measure(argv[0], true);
 }

@@ -37,20 +37,35 @@ const TagLook* Find(const std::string& tag) {
     return nullptr;
 }
 
+// The floor's base plate with its rod, as one mesh: one draw per floor.
+Mesh FloorMesh() {
+    Mesh base = Mesh::RoundedCylinder(0.33f, 0.06f, 0.02f, 24, 1);
+    Mesh rod = Mesh::Cylinder(0.03f, 0.64f, 8);
+    const uint32_t offset = uint32_t(base.vertices.size());
+    for (MeshVertex v : rod.vertices) {
+        v.position.y += 0.355f;  // from the plate's middle to the rod's
+        base.vertices.push_back(v);
+    }
+    for (uint32_t i : rod.indices) base.indices.push_back(i + offset);
+    base.ComputeBounds();
+    return base;
+}
+
+enum MeshKind { kPiece, kFloorMesh, kDollBody, kDollHead, kPedestal };
+
 // Meshes are shared by every node that shows them.
-std::shared_ptr<const Mesh> Shared(int which) {
-    static const std::array<std::shared_ptr<const Mesh>, 6> meshes = {
-        std::make_shared<const Mesh>(Mesh::RoundedCylinder(0.27f, 0.12f, 0.035f, 40, 4)),  // piece
-        std::make_shared<const Mesh>(Mesh::RoundedCylinder(0.33f, 0.06f, 0.02f, 40, 3)),   // floor base
-        std::make_shared<const Mesh>(Mesh::Cylinder(0.03f, 0.64f, 16)),                    // rod
-        std::make_shared<const Mesh>(Mesh::Capsule(0.17f, 0.46f, 24, 6)),                  // doll body
-        std::make_shared<const Mesh>(Mesh::Sphere(0.15f, 24, 12)),                         // doll head
-        std::make_shared<const Mesh>(Mesh::RoundedCylinder(0.3f, 0.05f, 0.02f, 32, 3)),    // pedestal
+std::shared_ptr<const Mesh> Shared(MeshKind which) {
+    static const std::array<std::shared_ptr<const Mesh>, 5> meshes = {
+        std::make_shared<const Mesh>(Mesh::RoundedCylinder(0.27f, 0.12f, 0.035f, 20, 1)),  // piece
+        std::make_shared<const Mesh>(FloorMesh()),                                          // base and rod
+        std::make_shared<const Mesh>(Mesh::Capsule(0.17f, 0.46f, 16, 4)),                  // doll body
+        std::make_shared<const Mesh>(Mesh::Sphere(0.15f, 16, 8)),                          // doll head
+        std::make_shared<const Mesh>(Mesh::RoundedCylinder(0.3f, 0.05f, 0.02f, 20, 1)),    // pedestal
     };
     return meshes[size_t(which)];
 }
 
-MeshRenderer* AddMesh(Node& n, int which, glm::vec4 colour) {
+MeshRenderer* AddMesh(Node& n, MeshKind which, glm::vec4 colour) {
     auto* r = n.AddComponent<MeshRenderer>();
     r->mesh = Shared(which);
     r->material.color = colour;
@@ -80,16 +95,13 @@ std::string TagMark(const std::string& tag) {
 void Floor(Node& holder) {
     Node* base = holder.CreateChild("Base");
     base->SetLocalPosition({0.0f, -0.035f, 0.0f});
-    AddMesh(*base, 1, {0.95f, 0.93f, 0.90f, 1.0f})->material.specular = 0.15f;
-    Node* rod = holder.CreateChild("Rod");
-    rod->SetLocalPosition({0.0f, 0.32f, 0.0f});
-    AddMesh(*rod, 2, {0.85f, 0.72f, 0.55f, 1.0f});
+    AddMesh(*base, kFloorMesh, {0.95f, 0.92f, 0.86f, 1.0f})->material.specular = 0.15f;
 }
 
 void Piece(Node& piece, const std::string& tag) {
     Node* body = piece.CreateChild("Body");
     body->SetLocalPosition({0.0f, 0.062f, 0.0f});
-    auto* r = AddMesh(*body, 0, TagColour(tag));
+    auto* r = AddMesh(*body, kPiece, TagColour(tag));
     r->material.specular = 0.35f;
     r->material.shininess = 48.0f;
     // The mark sits on the side that faces the camera.
@@ -112,13 +124,13 @@ void Doll(Node& doll, const std::string& tag) {
     const glm::vec4 c = TagColour(tag);
     Node* pedestal = doll.CreateChild("Pedestal");
     pedestal->SetLocalPosition({0.0f, -0.32f, 0.0f});
-    AddMesh(*pedestal, 5, {1.0f, 0.86f, 0.35f, 1.0f})->material.specular = 0.6f;
+    AddMesh(*pedestal, kPedestal, {1.0f, 0.86f, 0.35f, 1.0f})->material.specular = 0.6f;
     Node* body = doll.CreateChild("Body");
     body->SetLocalPosition({0.0f, -0.04f, 0.0f});
-    AddMesh(*body, 3, c);
+    AddMesh(*body, kDollBody, c);
     Node* head = doll.CreateChild("Head");
     head->SetLocalPosition({0.0f, 0.3f, 0.0f});
-    AddMesh(*head, 4, glm::mix(c, glm::vec4(1.0f), 0.35f));
+    AddMesh(*head, kDollHead, glm::mix(c, glm::vec4(1.0f), 0.35f));
     // The picture on the front and back: it turns with the figure, so the spin reads.
     for (int side = 0; side < 2; ++side) {
         Node* face = doll.CreateChild(side == 0 ? "Front" : "Back");
