@@ -107,7 +107,9 @@ void Piece(Node& piece, const std::string& tag) {
     // The mark sits on the side that faces the camera.
     Node* mark = piece.CreateChild("Mark");
     mark->SetLocalPosition({0.0f, 0.062f, -0.285f});
-    auto* s = AddSprite(*mark, TagMark(tag), {0.11f, 0.11f}, true);
+    // All marks share one picture (4 x 3 cells), so the marks of a board are one draw.
+    auto* s = AddSprite(*mark, "Marks", {0.11f, 0.11f}, true);
+    if (const TagLook* l = Find(tag)) s->uvRect = {float(l->mark % 4) / 4.0f, float(l->mark / 4) / 3.0f, 0.25f, 1.0f / 3.0f};
     const bool light = tag == "White" || tag == "Yellow" || tag == "Cyan";
     s->color = light ? glm::vec4(0.15f, 0.15f, 0.2f, 0.75f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.85f);
     s->sortingOrder = 1;

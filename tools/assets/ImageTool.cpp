@@ -2,6 +2,7 @@
 //   stacknest-imgtool silhouette <in.png> <out.png>       flat dark fill in the picture's shape
 //   stacknest-imgtool dim <in.png> <out.png>              greyed and faded (an option not chosen)
 //   stacknest-imgtool overlay <base.png> <top.png> <out.png>   top composited over base
+//   stacknest-imgtool marks <cell> <out.png>             the twelve piece marks, 4 x 3 cells
 //   stacknest-imgtool shape <kind> <size> <out.png>      a white anti-aliased shape: panel, pill,
 //                                                        dot, or a piece mark (see Marks below)
 #include <algorithm>
@@ -173,11 +174,31 @@ bool Shape(const std::string& kind, int size, Image& image) {
     return true;
 }
 
+// All twelve piece marks in one picture, 4 across and 3 down, so the pieces' marks share a texture.
+bool MarkAtlas(int cell, Image& image) {
+    static const char* kinds[12] = {"circle", "triangle", "square", "diamond", "star",  "heart",
+                                    "cross",  "hexagon",  "ring",   "moon",    "drop",  "bolt"};
+    if (cell < 8 || cell > 512) return false;
+    image.width = cell * 4;
+    image.height = cell * 3;
+    image.rgba.assign(size_t(image.width) * size_t(image.height) * 4, 0);
+    for (int k = 0; k < 12; ++k) {
+        Image one;
+        Shape(kinds[k], cell, one);
+        const int ox = (k % 4) * cell, oy = (k / 4) * cell;
+        for (int y = 0; y < cell; ++y)
+            std::copy_n(&one.rgba[size_t(y) * size_t(cell) * 4], size_t(cell) * 4,
+                        &image.rgba[(size_t(oy + y) * size_t(image.width) + size_t(ox)) * 4]);
+    }
+    return true;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: stacknest-imgtool silhouette|dim <in.png> <out.png>\n"
                  "       stacknest-imgtool overlay <base.png> <top.png> <out.png>\n"
-                 "       stacknest-imgtool shape <kind> <size> <out.png>\n");
+                 "       stacknest-imgtool shape <kind> <size> <out.png>\n"
+                 "       stacknest-imgtool marks <cell> <out.png>\n");
     return 2;
 }
 
@@ -193,6 +214,10 @@ int main(int argc, char** argv) {
             Silhouette(image);
         else
             Dim(image);
+        return Save(argv[3], image) ? 0 : 1;
+    }
+    if (mode == "marks") {
+        if (argc != 4 || !MarkAtlas(std::atoi(argv[2]), image)) return Usage();
         return Save(argv[3], image) ? 0 : 1;
     }
     if (mode == "shape") {

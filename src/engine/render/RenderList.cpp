@@ -138,8 +138,10 @@ void RenderList::Collect(Engine& engine, const Camera& camera) {
         glm::vec4 c = Premultiply(s->color);
         if (s->additive) c.a = 0.0f;
         const auto first = uint32_t(colorVertices.size());
-        ColorVertex v0{corners[0], {0, 1}, c}, v1{corners[1], {1, 1}, c}, v2{corners[2], {1, 0}, c},
-            v3{corners[3], {0, 0}, c};
+        const glm::vec4& r = s->uvRect;
+        const float u0 = r.x, u1 = r.x + r.z, vTop = r.y, vBottom = r.y + r.w;
+        ColorVertex v0{corners[0], {u0, vBottom}, c}, v1{corners[1], {u1, vBottom}, c}, v2{corners[2], {u1, vTop}, c},
+            v3{corners[3], {u0, vTop}, c};
         colorVertices.insert(colorVertices.end(), {v0, v1, v2, v0, v2, v3});
         transparent.push_back({depthOf(n.Position()), s->sortingOrder, false, uint32_t(colorRuns.size())});
         colorRuns.push_back({s->texture, s->additive, first, 6});
@@ -160,6 +162,34 @@ void RenderList::Collect(Engine& engine, const Camera& camera) {
                          if (a.depth != b.depth) return a.depth > b.depth;
                          return a.order < b.order;
                      });
+    // Lay the sprites and lines out again in drawing order, so that neighbours with one texture
+    // become one run (one draw) while the order stays as sorted.
+    std::vector<ColorVertex> laidOut;
+    laidOut.reserve(colorVertices.size());
+    std::vector<ColorRun> runs;
+    std::vector<TransparentItem> items;
+    items.reserve(transparent.size());
+    for (const TransparentItem& t : transparent) {
+        if (t.isMesh) {
+            items.push_back(t);
+            continue;
+        }
+        const ColorRun& run = colorRuns[t.index];
+        const auto first = uint32_t(laidOut.size());
+        laidOut.insert(laidOut.end(), colorVertices.begin() + run.first, colorVertices.begin() + run.first + run.count);
+        if (!items.empty() && !items.back().isMesh) {
+            ColorRun& last = runs[items.back().index];
+            if (last.texture == run.texture && last.additive == run.additive) {
+                last.count += run.count;
+                continue;
+            }
+        }
+        items.push_back({t.depth, t.order, false, uint32_t(runs.size())});
+        runs.push_back({run.texture, run.additive, first, run.count});
+    }
+    colorVertices.swap(laidOut);
+    colorRuns.swap(runs);
+    transparent.swap(items);
 }
 
 }  // namespace sn

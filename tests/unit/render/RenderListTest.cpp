@@ -49,12 +49,35 @@ TEST_F(RenderListTest, TransparentThingsFollowTheOpaqueBackToFront) {
     list.Collect(engine, *cam);
     ASSERT_EQ(list.opaque.size(), 1u);
     EXPECT_EQ(list.opaque[0].renderer->GetNode().name, "solid");
-    ASSERT_EQ(list.transparent.size(), 4u);
+    // The sprite (depth 13) and the line (12) are drawn one after the other with no texture:
+    // they become one run, drawn where the sprite stands.
+    ASSERT_EQ(list.transparent.size(), 3u);
     std::vector<float> depths;
     for (auto& t : list.transparent) depths.push_back(t.depth);
-    EXPECT_EQ(depths, (std::vector<float>{15, 13, 12, 11}));
+    EXPECT_EQ(depths, (std::vector<float>{15, 13, 11}));
     EXPECT_TRUE(list.transparent[0].isMesh);
     EXPECT_FALSE(list.transparent[1].isMesh);
+    EXPECT_TRUE(list.transparent[2].isMesh);
+    ASSERT_EQ(list.colorRuns.size(), 1u);
+    EXPECT_EQ(list.colorRuns[0].count, uint32_t(list.colorVertices.size()));
+}
+
+TEST_F(RenderListTest, RunsOfOneTextureMergeOnlyWhenNeighbours) {
+    auto sprite = [&](const char* texture, float z) {
+        Node* n = scene().CreateNode(texture);
+        n->SetLocalPosition({0, 0, z});
+        n->AddComponent<SpriteRenderer>()->texture = texture;
+    };
+    sprite("Marks", 5);
+    sprite("Marks", 4);
+    sprite("Coin", 3);
+    sprite("Marks", 2);
+    list.Collect(engine, *cam);
+    ASSERT_EQ(list.colorRuns.size(), 3u);
+    EXPECT_EQ(list.colorRuns[list.transparent[0].index].texture, "Marks");
+    EXPECT_EQ(list.colorRuns[list.transparent[0].index].count, 12u);
+    EXPECT_EQ(list.colorRuns[list.transparent[1].index].texture, "Coin");
+    EXPECT_EQ(list.colorRuns[list.transparent[2].index].count, 6u);
 }
 
 TEST_F(RenderListTest, KeepsTheStrongestLightsAndAimsDirectionalOnesAlongTheirNode) {
@@ -86,13 +109,14 @@ TEST_F(RenderListTest, BillboardsFaceTheCameraAndFixedSpritesLieInTheirPlane) {
     auto* fixed = f->AddComponent<SpriteRenderer>();
     fixed->billboard = false;
     list.Collect(engine, *cam);
-    ASSERT_EQ(list.colorRuns.size(), 2u);
+    // Both untextured: one run of two quads, the billboard's first.
+    ASSERT_EQ(list.colorRuns.size(), 1u);
+    ASSERT_EQ(list.colorRuns[0].count, 12u);
     const glm::vec3 forward = cam->GetNode().Forward();
     for (int run = 0; run < 2; ++run) {
-        const auto& r = list.colorRuns[size_t(run)];
-        const glm::vec3 a = list.colorVertices[r.first].position,
-                        bb = list.colorVertices[r.first + 1].position,
-                        c = list.colorVertices[r.first + 2].position;
+        const uint32_t first = list.colorRuns[0].first + uint32_t(run) * 6;
+        const glm::vec3 a = list.colorVertices[first].position, bb = list.colorVertices[first + 1].position,
+                        c = list.colorVertices[first + 2].position;
         const glm::vec3 n = glm::normalize(glm::cross(bb - a, c - a));
         if (run == 0) {
             EXPECT_NEAR(std::abs(glm::dot(n, forward)), 1.0f, 1e-4f);

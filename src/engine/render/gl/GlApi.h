@@ -70,6 +70,8 @@
     X(PFNGLUNIFORMMATRIX4FVPROC, glUniformMatrix4fv)               \
     X(PFNGLUSEPROGRAMPROC, glUseProgram)                           \
     X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)         \
+    X(PFNGLVERTEXATTRIBDIVISORPROC, glVertexAttribDivisor)         \
+    X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)     \
     X(PFNGLVIEWPORTPROC, glViewport)
 
 namespace sn::gl {

@@ -41,8 +41,8 @@ Renderer::~Renderer() {
     }
     GLuint vaos[] = {emptyVao_, colorVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
-    GLuint buffers[] = {colorVbo_, uiVbo_};
-    glDeleteBuffers(2, buffers);
+    GLuint buffers[] = {colorVbo_, uiVbo_, instanceVbo_};
+    glDeleteBuffers(3, buffers);
     if (atlas_) glDeleteTextures(1, &atlas_);
     textures_.Clear();
 }
@@ -72,6 +72,7 @@ bool Renderer::Init(GetProcAddress getProc, const std::string& assetsDir) {
     glBindVertexArray(colorVao_);
     glBindBuffer(GL_ARRAY_BUFFER, colorVbo_);
     ColorLayout();
+    glGenBuffers(1, &instanceVbo_);
     glGenVertexArrays(1, &uiVao_);
     glGenBuffers(1, &uiVbo_);
     glBindVertexArray(uiVao_);
@@ -124,6 +125,18 @@ const Renderer::GpuMesh* Renderer::MeshFor(const std::shared_ptr<const Mesh>& me
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    // Per instance: the model matrix (4 columns), the normal matrix (3) and the colour.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const auto instanceStride = GLsizei(kInstanceFloats * sizeof(float));
+    const GLint sizes[] = {4, 4, 4, 4, 3, 3, 3, 4};
+    size_t offset = 0;
+    for (GLuint a = 0; a < 8; ++a) {
+        glEnableVertexAttribArray(3 + a);
+        glVertexAttribPointer(3 + a, sizes[a], GL_FLOAT, GL_FALSE, instanceStride,
+                              reinterpret_cast<void*>(offset * sizeof(float)));
+        glVertexAttribDivisor(3 + a, 1);
+        offset += size_t(sizes[a]);
+    }
     return &(meshes_[mesh.get()] = g);
 }
 
@@ -185,15 +198,14 @@ Renderer::LitProgram* Renderer::Lit(const Material& material) {
         directional, points, specular ? 1 : 0, textured ? 1 : 0, material.unlit ? 1 : 0,
         shaders::kLitFragmentBody);
     std::string error;
-    if (!slot->program.Build(shaders::kLitVertex, fragment.c_str(), "aPosition,aNormal,aUv", error)) {
+    if (!slot->program.Build(shaders::kLitVertex, fragment.c_str(),
+                             "aPosition,aNormal,aUv,aModel0,aModel1,aModel2,aModel3,aNormal0,aNormal1,aNormal2,aColor",
+                             error)) {
         LogErrorF("the lit shader does not build ({} directional, {} point lights): {}", directional, points,
                   error);
         return nullptr;
     }
     GlProgram& p = slot->program;
-    slot->model = p.Uniform("uModel");
-    slot->normalMatrix = p.Uniform("uNormalMatrix");
-    slot->color = p.Uniform("uColor");
     slot->emissive = p.Uniform("uEmissive");
     slot->specular = p.Uniform("uSpecular");
     slot->shininess = p.Uniform("uShininess");
@@ -249,26 +261,47 @@ void Renderer::SetColorFrameUniforms() {
     color_.Set("uCoverage", 0);
 }
 
-void Renderer::DrawMesh(const RenderList::MeshItem& item) {
-    const GpuMesh* g = MeshFor(item.renderer->mesh);
-    const Material& m = item.renderer->material;
+void Renderer::DrawMeshes(const RenderList::MeshItem* items, size_t count) {
+    if (count == 0) return;
+    const GpuMesh* g = MeshFor(items[0].renderer->mesh);
+    const Material& m = items[0].renderer->material;
     LitProgram* lit = Lit(m);
     if (!g || g->count == 0 || !lit) return;
     UseLit(*lit);
+    instances_.clear();
+    for (size_t i = 0; i < count; ++i) {
+        const glm::mat4& model = items[i].model;
+        const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+        const glm::vec4& colour = items[i].renderer->material.color;
+        const glm::vec3 c = RenderList::ToLinear(glm::vec3(colour));
+        instances_.insert(instances_.end(), &model[0][0], &model[0][0] + 16);
+        instances_.insert(instances_.end(), &normal[0][0], &normal[0][0] + 9);
+        instances_.insert(instances_.end(), {c.r, c.g, c.b, colour.a});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
     glBindVertexArray(g->vao);
-    glUniformMatrix4fv(lit->model, 1, GL_FALSE, &item.model[0][0]);
-    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(item.model)));
-    glUniformMatrix3fv(lit->normalMatrix, 1, GL_FALSE, &normal[0][0]);
-    const glm::vec3 c = RenderList::ToLinear(glm::vec3(m.color));
-    glUniform4f(lit->color, c.r, c.g, c.b, m.color.a);
     glUniform3f(lit->emissive, m.emissive.r, m.emissive.g, m.emissive.b);
     glUniform1f(lit->specular, m.specular);
     glUniform1f(lit->shininess, std::max(1.0f, m.shininess));
     if (!m.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.Get(m.texture).id);
-    glDrawElements(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr);
+    glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, GLsizei(count));
     ++stats_.drawCalls;
-    stats_.triangles += g->count / 3;
+    stats_.triangles += int(count) * (g->count / 3);
 }
+
+namespace {
+
+// Meshes that can share one draw: the same mesh and the same material but for its colour.
+bool SameBatch(const RenderList::MeshItem& a, const RenderList::MeshItem& b) {
+    const MeshRenderer& x = *a.renderer;
+    const MeshRenderer& y = *b.renderer;
+    return x.mesh == y.mesh && x.material.texture == y.material.texture && x.material.emissive == y.material.emissive &&
+           x.material.unlit == y.material.unlit && x.material.specular == y.material.specular &&
+           x.material.shininess == y.material.shininess;
+}
+
+}  // namespace
 
 void Renderer::DrawColorRun(const RenderList::ColorRun& run) {
     glBindTexture(GL_TEXTURE_2D, textures_.Get(run.texture).id);
@@ -360,7 +393,17 @@ void Renderer::Render(Engine& engine, int width, int height) {
         // The camera's view is left-handed: faces wound counter-clockwise in the world appear
         // clockwise on the screen.
         glFrontFace(GL_CW);
-        for (const auto& item : list_.opaque) DrawMesh(item);
+        // Opaque meshes in batches: sorted so that meshes of one kind stand together.
+        std::stable_sort(list_.opaque.begin(), list_.opaque.end(), [](const auto& a, const auto& b) {
+            if (a.renderer->mesh != b.renderer->mesh) return a.renderer->mesh < b.renderer->mesh;
+            return a.renderer->material.texture < b.renderer->material.texture;
+        });
+        for (size_t i = 0; i < list_.opaque.size();) {
+            size_t j = i + 1;
+            while (j < list_.opaque.size() && SameBatch(list_.opaque[i], list_.opaque[j])) ++j;
+            DrawMeshes(&list_.opaque[i], j - i);
+            i = j;
+        }
         if (list_.gradient) DrawBackground(width, height);
 
         if (!list_.transparent.empty()) {
@@ -375,7 +418,7 @@ void Renderer::Render(Engine& engine, int width, int height) {
                         glEnable(GL_CULL_FACE);
                         bound = Bound::Lit;
                     }
-                    DrawMesh(list_.transparentMeshes[t.index]);
+                    DrawMeshes(&list_.transparentMeshes[t.index], 1);
                 } else {
                     if (bound != Bound::Color) {
                         color_.Use();

@@ -57,7 +57,10 @@ class Renderer {
     void PurgeMeshes();
     void DrawBackground(int width, int height);
     void SetColorFrameUniforms();
-    void DrawMesh(const RenderList::MeshItem& item);
+    // Draws items that share a mesh and a material (but for colour) as one instanced draw.
+    void DrawMeshes(const RenderList::MeshItem* items, size_t count);
+    std::vector<float> instances_;
+    static constexpr size_t kInstanceFloats = 16 + 9 + 4;  // model matrix, normal matrix, colour
     void DrawColorRun(const RenderList::ColorRun& run);
     void DrawUi(Engine& engine);
     void UploadAtlas();
@@ -66,7 +69,7 @@ class Renderer {
     // The lit program made for one set of light counts and one kind of material.
     struct LitProgram {
         GlProgram program;
-        GLint model = -1, normalMatrix = -1, color = -1, emissive = -1, specular = -1, shininess = -1;
+        GLint emissive = -1, specular = -1, shininess = -1;
         uint64_t frameSet = 0;  // the frame its scene-wide uniforms were last set for
         bool valid = false;
     };
@@ -82,7 +85,7 @@ class Renderer {
     UiBatch ui_;
     std::unordered_map<const Mesh*, GpuMesh> meshes_;
     GLuint emptyVao_ = 0;
-    GLuint colorVao_ = 0, colorVbo_ = 0, uiVao_ = 0, uiVbo_ = 0;
+    GLuint colorVao_ = 0, colorVbo_ = 0, uiVao_ = 0, uiVbo_ = 0, instanceVbo_ = 0;
     size_t colorCapacity_ = 0, uiCapacity_ = 0;
     GLuint atlas_ = 0;
     int atlasSize_ = 0;

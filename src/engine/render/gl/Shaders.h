@@ -3,21 +3,31 @@
 // GLSL ES 3.00 (the shading language of WebGL2 too).
 namespace sn::gl::shaders {
 
+// Meshes are drawn instanced: each instance brings its model matrix, its normal matrix and its
+// colour (linear light), so every piece sharing a mesh and a material goes in one draw.
 inline constexpr const char* kLitVertex = R"(#version 300 es
 in vec3 aPosition;
 in vec3 aNormal;
 in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+in vec4 aModel0;
+in vec4 aModel1;
+in vec4 aModel2;
+in vec4 aModel3;
+in vec3 aNormal0;
+in vec3 aNormal1;
+in vec3 aNormal2;
+in vec4 aColor;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
+out vec4 vColor;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
     vUv = aUv;
+    vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
@@ -32,7 +42,7 @@ precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+in vec4 vColor;
 uniform vec3 uEmissive;
 uniform float uSpecular;
 uniform float uShininess;
@@ -55,8 +65,8 @@ uniform vec3 uPointColor[POINTS];
 out vec4 outColor;
 
 void main() {
-    vec3 albedo = uColor.rgb;
-    float alpha = uColor.a;
+    vec3 albedo = vColor.rgb;
+    float alpha = vColor.a;
 #if TEXTURED
     vec4 tex = texture(uTexture, vUv);
     vec3 t = tex.rgb / max(tex.a, 1e-4);
