@@ -19,6 +19,8 @@ bool Session::Start() {
     engine.app.dataDir = options_.dataDir;
     if (!options_.dataDir.empty()) DataDir::Set(options_.dataDir);
     engine.app.assetsDir = AssetsDir();
+    // The game's players play into the mixer the audio device pulls from.
+    if (mixer_) engine.UseMixer(mixer_);
     engine.time.SetTimeScale(options_.timeScale);
     if (!platform_.Init(engine)) {
         LogError("the platform could not start");

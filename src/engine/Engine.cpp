@@ -22,12 +22,14 @@ Engine::~Engine() {
     if (saves_) saves_->Checkpoint();
 }
 
-EngineAudio::EngineAudio(const std::string& assetsDir)
-    : mixer(std::make_unique<AudioMixer>()), library(std::make_unique<AudioLibrary>(assetsDir)) {}
+EngineAudio::EngineAudio(const std::string& assetsDir, AudioMixer* deviceMixer)
+    : ownMixer(deviceMixer ? nullptr : std::make_unique<AudioMixer>()),
+      mixer(deviceMixer ? deviceMixer : ownMixer.get()),
+      library(std::make_unique<AudioLibrary>(assetsDir, mixer->SampleRate())) {}
 EngineAudio::~EngineAudio() = default;
 
 EngineAudio& Engine::Audio() {
-    if (!audio_) audio_ = std::make_unique<EngineAudio>(app.assetsDir);
+    if (!audio_) audio_ = std::make_unique<EngineAudio>(app.assetsDir, deviceMixer_);
     return *audio_;
 }
 

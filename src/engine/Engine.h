@@ -25,9 +25,11 @@ class AudioLibrary;
 // The sound side of an engine: one mixer the platform's audio device pulls from, and the clips
 // by resource name ("Sound/click", "Music/bgm") under the assets folder.
 struct EngineAudio {
-    EngineAudio(const std::string& assetsDir);
+    // With no mixer given the engine makes its own (headless runs, tests).
+    EngineAudio(const std::string& assetsDir, AudioMixer* deviceMixer);
     ~EngineAudio();
-    std::unique_ptr<AudioMixer> mixer;
+    std::unique_ptr<AudioMixer> ownMixer;
+    AudioMixer* mixer;
     std::unique_ptr<AudioLibrary> library;
 };
 
@@ -103,6 +105,9 @@ public:
     void SetStores(std::unique_ptr<PreferenceStore> prefs, std::unique_ptr<SaveStore> saves);
     // Created on first use, with clips under app.assetsDir.
     EngineAudio& Audio();
+    // The mixer the platform's audio device plays; set before the first Audio() call. It must
+    // outlive the engine.
+    void UseMixer(AudioMixer* mixer) { deviceMixer_ = mixer; }
 
     // --- lifecycle plumbing used by Node and Behaviour
     void OnComponentAdded(Component& c);
@@ -135,6 +140,7 @@ private:
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<SaveStore> saves_;
     std::unique_ptr<EngineAudio> audio_;
+    AudioMixer* deviceMixer_ = nullptr;
 };
 
 }  // namespace sn

@@ -1,9 +1,11 @@
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/MemoryBackend.h"
@@ -15,6 +17,7 @@ namespace sn::test {
 namespace {
 
 struct AudioManagerTest : ::testing::Test {
+    AudioMixer device;  // outlives the engine, as the platform's does
     Engine engine;
     HeadlessRunner run{engine};
     void SetUp() override {
@@ -75,6 +78,18 @@ TEST_F(AudioManagerTest, ALaterCopyRemovesItselfAndTheMusicPlaysOn) {
     EXPECT_EQ(AudioManager::Instance, first);
     EXPECT_GE(first->MusicPlayer->Position(), position);  // not restarted
     EXPECT_EQ(engine.scenes.Active()->Find("AudioManager"), nullptr);
+}
+
+TEST_F(AudioManagerTest, SoundsReachTheMixerTheAudioDevicePlays) {
+    engine.UseMixer(&device);
+    engine.Prefs().SetInt("Music", 0);  // only the sound under test
+    Start();
+    audio().PlaySound("click");
+    std::vector<float> out(2 * 2048, 0.0f);
+    device.Mix(out.data(), 2048);
+    float energy = 0.0f;
+    for (float v : out) energy += v * v;
+    EXPECT_GT(energy, 0.0f);
 }
 
 }  // namespace
