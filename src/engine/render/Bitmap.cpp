@@ -1,4 +1,5 @@
 #include "engine/render/Bitmap.h"
+#include "engine/core/Files.h"
 
 #include <algorithm>
 #include <cmath>
@@ -71,16 +72,11 @@ bool Bitmap::Decode(const uint8_t* data, size_t size, std::string* error) {
 
 bool Bitmap::Load(const std::string& path, std::string* error) {
     *this = Bitmap();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
         if (error) *error = "cannot open the file";
         return false;
     }
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(f);
     return Decode(bytes.data(), bytes.size(), error);
 }
 

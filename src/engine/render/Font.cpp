@@ -1,4 +1,5 @@
 #include "engine/render/Font.h"
+#include "engine/core/Files.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,16 +37,11 @@ bool Font::Loaded() const {
 
 bool Font::Load(const std::string& path, int faceIndex, std::string* error) {
     impl_.reset();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
         if (error) *error = "cannot open the file";
         return false;
     }
-    std::vector<uint8_t> bytes;
-    uint8_t buffer[65536];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + n);
-    std::fclose(f);
     return LoadMemory(std::move(bytes), faceIndex, error);
 }
 
