@@ -37,9 +37,37 @@ const TagLook* Find(const std::string& tag) {
     return nullptr;
 }
 
+// The camera always looks down on the board: faces that look down are never seen, so they are left
+// out (a software rasteriser pays for every triangle, seen or not).
+Mesh WithoutUndersides(Mesh mesh) {
+    std::vector<uint32_t> kept;
+    kept.reserve(mesh.indices.size());
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+        const glm::vec3 a = mesh.vertices[mesh.indices[i]].position, b = mesh.vertices[mesh.indices[i + 1]].position,
+                        c = mesh.vertices[mesh.indices[i + 2]].position;
+        const glm::vec3 n = glm::cross(b - a, c - a);
+        if (glm::length(n) > 0.0f && glm::normalize(n).y < -0.3f) continue;
+        kept.insert(kept.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
+    }
+    // Keep only the vertices still used, so none is shaded for nothing.
+    std::vector<int64_t> remap(mesh.vertices.size(), -1);
+    std::vector<MeshVertex> used;
+    for (uint32_t& i : kept) {
+        if (remap[i] < 0) {
+            remap[i] = int64_t(used.size());
+            used.push_back(mesh.vertices[i]);
+        }
+        i = uint32_t(remap[i]);
+    }
+    mesh.vertices.swap(used);
+    mesh.indices.swap(kept);
+    mesh.ComputeBounds();
+    return mesh;
+}
+
 // The floor's base plate with its rod, as one mesh: one draw per floor.
 Mesh FloorMesh() {
-    Mesh base = Mesh::RoundedCylinder(0.33f, 0.06f, 0.02f, 24, 1);
+    Mesh base = Mesh::RoundedCylinder(0.33f, 0.06f, 0.02f, 18, 1);
     Mesh rod = Mesh::Cylinder(0.03f, 0.64f, 8);
     const uint32_t offset = uint32_t(base.vertices.size());
     for (MeshVertex v : rod.vertices) {
@@ -48,7 +76,7 @@ Mesh FloorMesh() {
     }
     for (uint32_t i : rod.indices) base.indices.push_back(i + offset);
     base.ComputeBounds();
-    return base;
+    return WithoutUndersides(std::move(base));
 }
 
 enum MeshKind { kPiece, kFloorMesh, kDollBody, kDollHead, kPedestal };
@@ -56,7 +84,7 @@ enum MeshKind { kPiece, kFloorMesh, kDollBody, kDollHead, kPedestal };
 // Meshes are shared by every node that shows them.
 std::shared_ptr<const Mesh> Shared(MeshKind which) {
     static const std::array<std::shared_ptr<const Mesh>, 5> meshes = {
-        std::make_shared<const Mesh>(Mesh::RoundedCylinder(0.27f, 0.12f, 0.035f, 20, 1)),  // piece
+        std::make_shared<const Mesh>(WithoutUndersides(Mesh::RoundedCylinder(0.27f, 0.12f, 0.035f, 16, 1))),  // piece
         std::make_shared<const Mesh>(FloorMesh()),                                          // base and rod
         std::make_shared<const Mesh>(Mesh::Capsule(0.17f, 0.46f, 16, 4)),                  // doll body
         std::make_shared<const Mesh>(Mesh::Sphere(0.15f, 16, 8)),                          // doll head
