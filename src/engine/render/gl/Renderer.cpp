@@ -393,9 +393,20 @@ void Renderer::Render(Engine& engine, int width, int height) {
         // The camera's view is left-handed: faces wound counter-clockwise in the world appear
         // clockwise on the screen.
         glFrontFace(GL_CW);
-        // Opaque meshes in batches: sorted so that meshes of one kind stand together.
-        std::stable_sort(list_.opaque.begin(), list_.opaque.end(), [](const auto& a, const auto& b) {
-            if (a.renderer->mesh != b.renderer->mesh) return a.renderer->mesh < b.renderer->mesh;
+        // Opaque meshes in batches: meshes of one kind stand together, and the kinds go in the
+        // order of their nearest item, so what is in front still tends to be drawn first.
+        groupKey_.clear();
+        for (const auto& item : list_.opaque) {
+            auto [it, fresh] = groupKey_.try_emplace(item.renderer->mesh.get(), item.key);
+            if (!fresh) it->second = std::min(it->second, item.key);
+        }
+        std::stable_sort(list_.opaque.begin(), list_.opaque.end(), [this](const auto& a, const auto& b) {
+            const Mesh* ma = a.renderer->mesh.get();
+            const Mesh* mb = b.renderer->mesh.get();
+            if (ma != mb) {
+                const float ka = groupKey_[ma], kb = groupKey_[mb];
+                return ka != kb ? ka < kb : ma < mb;
+            }
             return a.renderer->material.texture < b.renderer->material.texture;
         });
         for (size_t i = 0; i < list_.opaque.size();) {
