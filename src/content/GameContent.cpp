@@ -80,29 +80,13 @@ TemplateBuilder LevelBuilder(LevelData data) {
     };
 }
 
-}  // namespace
-
-void RegisterFigures(Engine& engine);
-
-void RegisterGameTemplates(Engine& engine, const std::string& levelsDir) {
+// The spare floor, the figures, the merge effect and the coin: what every board needs.
+void RegisterBoardObjects(Engine& engine) {
     engine.templates.Register("Floor", [](Engine& e) {
         auto holder = std::make_unique<Node>(e, "Floor");
         FillFloorHolder(*holder);
         return holder;
     });
-    if (levelsDir.empty()) return RegisterFigures(engine);
-    int loaded = 0;
-    for (int n = 1; n <= kLevelCount; ++n) {
-        auto data = LoadLevelFile(levelsDir, n);
-        if (!data) continue;  // the loader said why; the game falls back to level 1
-        RegisterLevel(engine, *data);
-        ++loaded;
-    }
-    if (loaded < kLevelCount) LogWarnF("{} of {} levels could be loaded from {}", loaded, kLevelCount, levelsDir);
-    RegisterFigures(engine);
-}
-
-void RegisterFigures(Engine& engine) {
     for (const std::string& tag : ColourTags()) {
         engine.templates.Register("Doll/" + tag, [tag](Engine& e) {
             auto doll = std::make_unique<Node>(e, "Doll " + tag);
@@ -125,6 +109,21 @@ void RegisterFigures(Engine& engine) {
         ui::AddImage(coin.get(), "Coin")->raycastTarget = false;
         return coin;
     });
+}
+
+}  // namespace
+
+void RegisterGameTemplates(Engine& engine, const std::string& levelsDir) {
+    RegisterBoardObjects(engine);
+    if (levelsDir.empty()) return;
+    int loaded = 0;
+    for (int n = 1; n <= kLevelCount; ++n) {
+        auto data = LoadLevelFile(levelsDir, n);
+        if (!data) continue;  // the loader said why; the game falls back to level 1
+        RegisterLevel(engine, *data);
+        ++loaded;
+    }
+    if (loaded < kLevelCount) LogWarnF("{} of {} levels could be loaded from {}", loaded, kLevelCount, levelsDir);
 }
 
 void RegisterLevel(Engine& engine, const LevelData& level) {

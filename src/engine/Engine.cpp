@@ -144,7 +144,8 @@ void Engine::OnBehaviourEnabledChanged(Behaviour& b) {
 
 // --- placing and destroying ---------------------------------------------------------------------
 
-Node* Engine::Place(std::unique_ptr<Node> root, Node* parent) {
+Node* Engine::Place(std::unique_ptr<Node> root, Node* parent, const glm::vec3* worldPosition,
+                    const glm::quat* worldRotation) {
     if (!root) return nullptr;
     Node* raw = root.get();
     if (parent) {
@@ -157,33 +158,22 @@ Node* Engine::Place(std::unique_ptr<Node> root, Node* parent) {
         }
         target->AddRoot(std::move(root));
     }
+    // The pose is set before the copy comes alive, so it sees where it stands.
+    if (worldPosition) raw->SetPosition(*worldPosition);
+    if (worldRotation) raw->SetRotation(*worldRotation);
     if (raw->GetScene() && raw->GetScene()->IsLive()) BringToLife(*raw);
     return raw;
 }
 
 Node* Engine::Instantiate(const Template& t, Node* parent) {
     if (!t.build) return nullptr;
-    return Place(t.build(*this), parent);
+    return Place(t.build(*this), parent, nullptr, nullptr);
 }
 
 Node* Engine::Instantiate(const Template& t, const glm::vec3& worldPosition, const glm::quat& worldRotation,
                           Node* parent) {
     if (!t.build) return nullptr;
-    std::unique_ptr<Node> root = t.build(*this);
-    if (!root) return nullptr;
-    // Place the pose before the copy comes alive so it sees where it stands.
-    Node* raw = root.get();
-    if (parent) {
-        parent->AdoptChild(std::move(root));
-    } else {
-        Scene* target = TargetScene();
-        if (!target) return nullptr;
-        target->AddRoot(std::move(root));
-    }
-    raw->SetPosition(worldPosition);
-    raw->SetRotation(worldRotation);
-    if (raw->GetScene() && raw->GetScene()->IsLive()) BringToLife(*raw);
-    return raw;
+    return Place(t.build(*this), parent, &worldPosition, &worldRotation);
 }
 
 Node* Engine::Instantiate(const std::string& templateName, Node* parent) {

@@ -126,7 +126,8 @@ private:
     void Show(Behaviour& b);
     void Hide(Behaviour& b);
     void DestroyNow(std::unique_ptr<Node> node);
-    Node* Place(std::unique_ptr<Node> root, Node* parent);
+    Node* Place(std::unique_ptr<Node> root, Node* parent, const glm::vec3* worldPosition,
+                const glm::quat* worldRotation);
 
     struct Entry {
         Behaviour* ptr;

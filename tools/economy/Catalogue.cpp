@@ -10,6 +10,8 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "common/JsonError.h"
+
 namespace sn::economy {
 namespace {
 
@@ -17,27 +19,6 @@ using nlohmann::json;
 
 const std::array<const char*, kRoomCount> kWords = {"One", "Two", "Three", "Four", "Five"};
 const std::array<const char*, kRoomCount> kLowerWords = {"one", "two", "three", "four", "five"};
-
-// Captures the parser's message without letting it throw.
-struct ParseErrorCatcher : nlohmann::json_sax<json> {
-    std::string message;
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        message = ex.what();
-        return false;
-    }
-};
 
 // Reads the fields of one JSON object; the first fault is kept, later reads do nothing.
 class FieldReader {
@@ -238,9 +219,7 @@ const char* RoomWord(int room) { return room >= 0 && room < kRoomCount ? kWords[
 CatalogueStatus ParseCatalogue(const std::string& text, const std::string& fileName, Catalogue& out) {
     json doc = json::parse(text, nullptr, false);
     if (doc.is_discarded()) {
-        ParseErrorCatcher catcher;
-        json::sax_parse(text, &catcher);
-        return {false, fmt::format("{}: not valid JSON: {}", fileName, catcher.message)};
+        return {false, fmt::format("{}: not valid JSON: {}", fileName, sn::tools::JsonParseError(text))};
     }
     if (!doc.is_object()) return {false, fmt::format("{}: expected a JSON object at the top", fileName)};
 

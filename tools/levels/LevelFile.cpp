@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include "common/JsonError.h"
 #include "levels/ColourTag.h"
 
 namespace sn::levels {
@@ -19,30 +20,6 @@ using nlohmann::json;
 
 constexpr std::array<std::string_view, 9> kFields = {
     "level", "layerNum", "winNum", "rows", "point", "floors", "hand", "optimalMoves", "statesExplored"};
-
-// Collects the parser's message, which names the line and column.
-class ErrorGrabber : public nlohmann::json_sax<json> {
-public:
-    std::string message;
-
-    bool null() override { return true; }
-    bool boolean(bool) override { return true; }
-    bool number_integer(number_integer_t) override { return true; }
-    bool number_unsigned(number_unsigned_t) override { return true; }
-    bool number_float(number_float_t, const string_t&) override { return true; }
-    bool string(string_t&) override { return true; }
-    bool binary(binary_t&) override { return true; }
-    bool start_object(std::size_t) override { return true; }
-    bool key(string_t&) override { return true; }
-    bool end_object() override { return true; }
-    bool start_array(std::size_t) override { return true; }
-    bool end_array() override { return true; }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& ex) override {
-        message = ex.what();
-        if (size_t at = message.find("] "); at != std::string::npos) message = message.substr(at + 2);
-        return false;
-    }
-};
 
 LevelStatus Fail(std::string_view source, std::string_view what) {
     return {false, fmt::format("{}: {}", source, what)};
@@ -100,10 +77,7 @@ LevelStatus ParseLevelJson(std::string_view text, std::string_view source, Level
     out = LevelFile{};
     json j = json::parse(text, nullptr, false);
     if (j.is_discarded()) {
-        ErrorGrabber grabber;
-        json::sax_parse(text, &grabber);
-        return Fail(source,
-                    fmt::format("not valid JSON: {}", grabber.message.empty() ? "?" : grabber.message));
+        return Fail(source, fmt::format("not valid JSON: {}", sn::tools::JsonParseError(text)));
     }
     if (!j.is_object()) return Fail(source, "the level must be a JSON object");
     for (const auto& [key, value] : j.items()) {
