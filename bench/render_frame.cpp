@@ -157,10 +157,13 @@ int Measure(const char* argv0, bool game) {
     return 0;
 }
 
-int main(int, char** argv) {
+// With "demo" or "game" only that scene is measured (for profiling one of them).
+int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     sn::SetLogQuiet(true);
-    if (int rc = Measure(argv[0], false)) return rc;
-    return Measure(argv[0], true);
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only != "game")
+        if (int rc = Measure(argv[0], false)) return rc;
+    return only == "demo" ? 0 : Measure(argv[0], true);
 }

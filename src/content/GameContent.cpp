@@ -39,9 +39,11 @@ constexpr int kLevelCount = 55;
 Node* FillFloorHolder(Node& holder) {
     Node* stack = holder.CreateChild("Stack");
     stack->AddComponent<PickVolume>(glm::vec3(0.0f, 0.3f, 0.0f), glm::vec3(0.62f, 0.78f, 0.62f));
-    looks::Floor(holder);
+    looks::Floor(holder, *stack);
     return stack;
 }
+
+static_assert(GameControl::kSlot == looks::kPieceSlot, "the looks stack pieces as the board does");
 
 void AddPiece(Node& stack, const std::string& tag, int index) {
     Node* p = stack.CreateChild("Piece");
@@ -261,7 +263,7 @@ void BuildGameScene(Scene& scene) {
     camera->nearClip = 0.1f;
     camera->farClip = 100.0f;
     // Tilted over the board so the stacks read as stacks, not as rings.
-    camNode->SetLocalEulerAngles({42.0f, 0.0f, 0.0f});
+    camNode->SetLocalEulerAngles({looks::kCameraPitch, 0.0f, 0.0f});
     camNode->SetLocalPosition(glm::vec3(0.0f, 0.3f, -0.75f) - camNode->Forward() * 20.0f);
     camNode->AddComponent<GameCamera>();
     looks::GameLights(scene);

@@ -1,6 +1,7 @@
 #include "content/Looks.h"
 
 #include <array>
+#include <cmath>
 #include <memory>
 
 #include "engine/Engine.h"
@@ -37,16 +38,29 @@ const TagLook* Find(const std::string& tag) {
     return nullptr;
 }
 
-// The camera always looks down on the board: faces that look down are never seen, so they are left
-// out (a software rasteriser pays for every triangle, seen or not).
-Mesh WithoutUndersides(Mesh mesh) {
+// The game camera's view, pitched down by kCameraPitch degrees and looking along +Z.
+glm::vec3 CameraForward() {
+    const float pitch = glm::radians(kCameraPitch);
+    return {0.0f, -std::sin(pitch), std::cos(pitch)};
+}
+
+// The board's pieces and floors only ever move and scale under a camera that always looks down on
+// them from the same side, so two kinds of faces are never seen: those that look down (the stack
+// and the plate cover them) and those that look away from the camera (culled when drawn). They are
+// left out, since a software rasteriser shades every corner and sets up every triangle it is given.
+Mesh WithoutHiddenFaces(Mesh mesh, bool coveredAbove = false) {
+    const glm::vec3 forward = CameraForward();
     std::vector<uint32_t> kept;
     kept.reserve(mesh.indices.size());
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
         const glm::vec3 a = mesh.vertices[mesh.indices[i]].position, b = mesh.vertices[mesh.indices[i + 1]].position,
                         c = mesh.vertices[mesh.indices[i + 2]].position;
         const glm::vec3 n = glm::cross(b - a, c - a);
-        if (glm::length(n) > 0.0f && glm::normalize(n).y < -0.3f) continue;
+        if (glm::length(n) <= 0.0f) continue;
+        const glm::vec3 u = glm::normalize(n);
+        if (u.y < -0.3f || glm::dot(u, forward) > 0.02f) continue;
+        // Under another piece only the front of its top shows, in the groove between them.
+        if (coveredAbove && u.y > 0.3f && (a.z + b.z + c.z) / 3.0f > 0.12f) continue;
         kept.insert(kept.end(), {mesh.indices[i], mesh.indices[i + 1], mesh.indices[i + 2]});
     }
     // Keep only the vertices still used, so none is shaded for nothing.
@@ -76,15 +90,22 @@ Mesh FloorMesh() {
     }
     for (uint32_t i : rod.indices) base.indices.push_back(i + offset);
     base.ComputeBounds();
-    return WithoutUndersides(std::move(base));
+    return WithoutHiddenFaces(std::move(base));
 }
 
-enum MeshKind { kPiece, kFloorMesh, kDollBody, kDollHead, kPedestal };
+enum MeshKind { kPiece, kCoveredPiece, kFloorMesh, kDollBody, kDollHead, kPedestal };
+
+// A covered piece shows only its front, where the sides of twelve segments meet the sixteen of the
+// piece above within half a pixel.
+Mesh PieceMesh(bool coveredAbove) {
+    return WithoutHiddenFaces(Mesh::RoundedCylinder(0.27f, 0.12f, 0.035f, coveredAbove ? 12 : 16, 1), coveredAbove);
+}
 
 // Meshes are shared by every node that shows them.
 std::shared_ptr<const Mesh> Shared(MeshKind which) {
-    static const std::array<std::shared_ptr<const Mesh>, 5> meshes = {
-        std::make_shared<const Mesh>(WithoutUndersides(Mesh::RoundedCylinder(0.27f, 0.12f, 0.035f, 16, 1))),  // piece
+    static const std::array<std::shared_ptr<const Mesh>, 6> meshes = {
+        std::make_shared<const Mesh>(PieceMesh(false)),                                     // piece
+        std::make_shared<const Mesh>(PieceMesh(true)),                                      // under another
         std::make_shared<const Mesh>(FloorMesh()),                                          // base and rod
         std::make_shared<const Mesh>(Mesh::Capsule(0.17f, 0.46f, 16, 4)),                  // doll body
         std::make_shared<const Mesh>(Mesh::Sphere(0.15f, 16, 8)),                          // doll head
@@ -108,6 +129,34 @@ SpriteRenderer* AddSprite(Node& n, const std::string& texture, glm::vec2 size, b
     return s;
 }
 
+// Draws each piece that another piece sits on without the faces that piece hides: on a full board
+// most pieces are covered, and their tops are most of the triangles.
+class StackLook : public Behaviour {
+  public:
+    explicit StackLook(Node* stack) : stack_(stack) {}
+
+    void OnLateFrame() override {
+        Node* stack = stack_.get();
+        if (!stack) return;
+        const int n = stack->ChildCount();
+        for (int i = 0; i < n; ++i) {
+            Node* piece = stack->Child(i);
+            Node* body = piece->Find("Body");
+            auto* r = body ? body->GetComponent<MeshRenderer>() : nullptr;
+            if (!r || (r->mesh != Shared(kPiece) && r->mesh != Shared(kCoveredPiece))) continue;
+            bool covered = false;
+            if (i + 1 < n && stack->Child(i + 1)->ActiveInHierarchy()) {
+                const glm::vec3 d = stack->Child(i + 1)->Position() - piece->Position();
+                covered = std::abs(d.x) < 0.01f && std::abs(d.z) < 0.01f && d.y > 0.0f && d.y < kPieceSlot + 0.01f;
+            }
+            r->mesh = Shared(covered ? kCoveredPiece : kPiece);
+        }
+    }
+
+  private:
+    Weak<Node> stack_;
+};
+
 }  // namespace
 
 glm::vec4 TagColour(const std::string& tag) {
@@ -120,10 +169,13 @@ std::string TagMark(const std::string& tag) {
     return l ? "Mark_" + std::to_string(l->mark) : "";
 }
 
-void Floor(Node& holder) {
+void Floor(Node& holder, Node& stack) {
+    holder.AddComponent<StackLook>(&stack);
     Node* base = holder.CreateChild("Base");
     base->SetLocalPosition({0.0f, -0.035f, 0.0f});
-    AddMesh(*base, kFloorMesh, {0.95f, 0.92f, 0.86f, 1.0f})->material.specular = 0.15f;
+    auto* r = AddMesh(*base, kFloorMesh, {0.95f, 0.92f, 0.86f, 1.0f});
+    r->material.specular = 0.15f;
+    r->material.vertexLit = true;
 }
 
 void Piece(Node& piece, const std::string& tag) {
@@ -132,6 +184,7 @@ void Piece(Node& piece, const std::string& tag) {
     auto* r = AddMesh(*body, kPiece, TagColour(tag));
     r->material.specular = 0.35f;
     r->material.shininess = 48.0f;
+    r->material.vertexLit = true;
     // The mark sits on the side that faces the camera.
     Node* mark = piece.CreateChild("Mark");
     mark->SetLocalPosition({0.0f, 0.062f, -0.285f});

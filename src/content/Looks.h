@@ -12,11 +12,17 @@ class Scene;
 // game logic works with. The logic never depends on any of it.
 namespace sn::content::looks {
 
+// How far the game camera looks down on the board, in degrees.
+inline constexpr float kCameraPitch = 42.0f;
+
 // The colour of a colour tag as drawn, and the mark that tells it apart without colour.
 glm::vec4 TagColour(const std::string& tag);
 std::string TagMark(const std::string& tag);
 
-void Floor(Node& holder);
+// A piece's height on its floor: one piece sits this far above the one below.
+inline constexpr float kPieceSlot = 0.13f;
+
+void Floor(Node& holder, Node& stack);
 void Piece(Node& piece, const std::string& tag);
 void Hand(Node& hand);
 void Doll(Node& doll, const std::string& tag);

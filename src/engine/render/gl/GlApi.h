@@ -62,6 +62,7 @@
     X(PFNGLUNIFORM1FPROC, glUniform1f)                             \
     X(PFNGLUNIFORM1IPROC, glUniform1i)                             \
     X(PFNGLUNIFORM2FPROC, glUniform2f)                             \
+    X(PFNGLUNIFORM2IPROC, glUniform2i)                             \
     X(PFNGLUNIFORM3FPROC, glUniform3f)                             \
     X(PFNGLUNIFORM3FVPROC, glUniform3fv)                           \
     X(PFNGLUNIFORM4FPROC, glUniform4f)                             \

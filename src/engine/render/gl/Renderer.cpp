@@ -176,29 +176,35 @@ void Renderer::DrawBackground(int width, int height) {
     background_.Set("uBottom", list_.backgroundBottom);
     const float m = float(std::max(1, std::max(width, height)));
     background_.Set("uAspect", glm::vec2(float(width) / m, float(height) / m));
+    glUniform2i(background_.Uniform("uGrid"), shaders::kBackgroundColumns, shaders::kBackgroundRows);
     glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
+    const int cells = shaders::kBackgroundColumns * shaders::kBackgroundRows;
+    glDrawArrays(GL_TRIANGLES, 0, cells * 6);
     ++stats_.drawCalls;
-    ++stats_.triangles;
+    stats_.triangles += cells * 2;
 }
 
 Renderer::LitProgram* Renderer::Lit(const Material& material) {
     // Built on first use: the first frame with a new set of lights pays for one compile.
     const int directional = int(list_.directional.size()), points = int(list_.points.size());
     const bool textured = !material.texture.empty(), specular = material.specular > 0.0f;
-    const int key = directional * 1000 + points * 100 + (specular ? 4 : 0) + (textured ? 2 : 0) +
-                    (material.unlit ? 1 : 0);
+    const bool vertexLit = material.vertexLit && !material.unlit;
+    const int key = directional * 1000 + points * 100 + (vertexLit ? 8 : 0) + (specular ? 4 : 0) +
+                    (textured ? 2 : 0) + (material.unlit ? 1 : 0);
     auto& slot = lits_[key];
     if (slot) return slot->valid ? slot.get() : nullptr;
     slot = std::make_unique<LitProgram>();
-    const std::string fragment = fmt::format(
-        "#version 300 es\n#define DIRECTIONAL {}\n#define POINTS {}\n#define SPECULAR {}\n#define TEXTURED "
-        "{}\n"
-        "#define UNLIT {}\n{}",
-        directional, points, specular ? 1 : 0, textured ? 1 : 0, material.unlit ? 1 : 0,
-        shaders::kLitFragmentBody);
+    const std::string defines = fmt::format(
+        "#version 300 es\nprecision highp float;\n#define DIRECTIONAL {}\n#define POINTS {}\n#define SPECULAR "
+        "{}\n#define TEXTURED {}\n#define UNLIT {}\n#define VERTEX_LIT {}\n",
+        directional, points, specular ? 1 : 0, textured ? 1 : 0, material.unlit ? 1 : 0, vertexLit ? 1 : 0);
+    // The lighting goes with the stage that runs it.
+    const char* vertexLighting = vertexLit ? shaders::kLighting : "";
+    const char* fragmentLighting = vertexLit || material.unlit ? "" : shaders::kLighting;
+    const std::string vertex = defines + vertexLighting + shaders::kLitVertexBody;
+    const std::string fragment = defines + fragmentLighting + shaders::kLitFragmentBody;
     std::string error;
-    if (!slot->program.Build(shaders::kLitVertex, fragment.c_str(),
+    if (!slot->program.Build(vertex.c_str(), fragment.c_str(),
                              "aPosition,aNormal,aUv,aModel0,aModel1,aModel2,aModel3,aNormal0,aNormal1,aNormal2,aColor",
                              error)) {
         LogErrorF("the lit shader does not build ({} directional, {} point lights): {}", directional, points,
@@ -297,7 +303,8 @@ bool SameBatch(const RenderList::MeshItem& a, const RenderList::MeshItem& b) {
     const MeshRenderer& x = *a.renderer;
     const MeshRenderer& y = *b.renderer;
     return x.mesh == y.mesh && x.material.texture == y.material.texture && x.material.emissive == y.material.emissive &&
-           x.material.unlit == y.material.unlit && x.material.specular == y.material.specular &&
+           x.material.unlit == y.material.unlit && x.material.vertexLit == y.material.vertexLit &&
+           x.material.specular == y.material.specular &&
            x.material.shininess == y.material.shininess;
 }
 

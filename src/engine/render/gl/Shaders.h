@@ -3,47 +3,14 @@
 // GLSL ES 3.00 (the shading language of WebGL2 too).
 namespace sn::gl::shaders {
 
-// Meshes are drawn instanced: each instance brings its model matrix, its normal matrix and its
-// colour (linear light), so every piece sharing a mesh and a material goes in one draw.
-inline constexpr const char* kLitVertex = R"(#version 300 es
-in vec3 aPosition;
-in vec3 aNormal;
-in vec2 aUv;
-in vec4 aModel0;
-in vec4 aModel1;
-in vec4 aModel2;
-in vec4 aModel3;
-in vec3 aNormal0;
-in vec3 aNormal1;
-in vec3 aNormal2;
-in vec4 aColor;
-uniform mat4 uViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec2 vUv;
-out vec4 vColor;
-void main() {
-    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
-    vWorld = world.xyz;
-    vNormal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-    vUv = aUv;
-    vColor = aColor;
-    gl_Position = uViewProjection * world;
-}
-)";
-
-// Lambert with a Blinn highlight from the directional lights and a soft rim, hemisphere ambient,
-// in linear light (a gamma of 2: squares and square roots cost far less than powers on a software
-// rasteriser); the result goes back to display colour, premultiplied by alpha. Compiled once per
-// combination of light counts and material kind (the defines before it), so no pixel loops over
-// lights that are not there or works out a highlight a matte surface does not have.
-inline constexpr const char* kLitFragmentBody = R"(
-precision highp float;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
-in vec4 vColor;
-uniform vec3 uEmissive;
+// The light a surface receives: Lambert with a Blinn highlight from the directional lights and a
+// soft rim, hemisphere ambient and point lights, in linear light (a gamma of 2: squares and square
+// roots cost far less than powers on a software rasteriser). Compiled once per combination of light
+// counts and material kind (the defines before it), so no pixel loops over lights that are not there
+// or works out a highlight a matte surface does not have. VERTEX_LIT surfaces run it per vertex:
+// under an orthographic camera and a directional light a flat face receives the same light at every
+// point, so broad, flat-topped shapes look the same for a fraction of the work.
+inline constexpr const char* kLighting = R"(
 uniform float uSpecular;
 uniform float uShininess;
 uniform vec3 uAmbientSky;
@@ -51,9 +18,6 @@ uniform vec3 uAmbientGround;
 uniform vec3 uEye;
 uniform vec3 uViewDir;
 uniform int uOrthographic;
-#if TEXTURED
-uniform sampler2D uTexture;
-#endif
 #if DIRECTIONAL > 0
 uniform vec3 uDirectionalDir[DIRECTIONAL];
 uniform vec3 uDirectionalColor[DIRECTIONAL];
@@ -62,24 +26,11 @@ uniform vec3 uDirectionalColor[DIRECTIONAL];
 uniform vec4 uPointPositionRange[POINTS];
 uniform vec3 uPointColor[POINTS];
 #endif
-out vec4 outColor;
 
-void main() {
-    vec3 albedo = vColor.rgb;
-    float alpha = vColor.a;
-#if TEXTURED
-    vec4 tex = texture(uTexture, vUv);
-    vec3 t = tex.rgb / max(tex.a, 1e-4);
-    albedo *= t * t;
-    alpha *= tex.a;
-#endif
-#if UNLIT
-    vec3 color = albedo;
-#else
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    vec3 v = uOrthographic == 1 ? -uViewDir : normalize(uEye - vWorld);
-    vec3 light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+// Light falling on the surface (multiplies its colour) and light it reflects (added).
+void Shade(vec3 n, vec3 world, out vec3 light, out vec3 reflected) {
+    vec3 v = uOrthographic == 1 ? -uViewDir : normalize(uEye - world);
+    light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 spec = vec3(0.0);
 #if DIRECTIONAL > 0
     for (int i = 0; i < DIRECTIONAL; ++i) {
@@ -95,14 +46,92 @@ void main() {
 #endif
 #if POINTS > 0
     for (int i = 0; i < POINTS; ++i) {
-        vec3 toLight = uPointPositionRange[i].xyz - vWorld;
+        vec3 toLight = uPointPositionRange[i].xyz - world;
         float dist2 = dot(toLight, toLight);
         float f = max(1.0 - dist2 * uPointPositionRange[i].w, 0.0);
         light += uPointColor[i] * (max(dot(n, toLight), 0.0) * inversesqrt(max(dist2, 1e-8)) * f * f);
     }
 #endif
     float rim = 1.0 - max(dot(n, v), 0.0);
-    vec3 color = albedo * light + spec * uSpecular + uAmbientSky * (rim * rim * rim * 0.12);
+    reflected = spec * uSpecular + uAmbientSky * (rim * rim * rim * 0.12);
+}
+)";
+
+// Meshes are drawn instanced: each instance brings its model matrix, its normal matrix and its
+// colour (linear light), so every piece sharing a mesh and a material goes in one draw.
+inline constexpr const char* kLitVertexBody = R"(
+in vec3 aPosition;
+in vec3 aNormal;
+in vec2 aUv;
+in vec4 aModel0;
+in vec4 aModel1;
+in vec4 aModel2;
+in vec4 aModel3;
+in vec3 aNormal0;
+in vec3 aNormal1;
+in vec3 aNormal2;
+in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+#if VERTEX_LIT
+out vec3 vLight;
+out vec3 vReflected;
+#else
+out vec3 vWorld;
+out vec3 vNormal;
+#endif
+void main() {
+    vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
+    vec3 normal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+#if VERTEX_LIT
+    Shade(normalize(normal), world.xyz, vLight, vReflected);
+#else
+    vWorld = world.xyz;
+    vNormal = normal;
+#endif
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+// The result goes back to display colour, premultiplied by alpha.
+inline constexpr const char* kLitFragmentBody = R"(
+in vec2 vUv;
+in vec4 vColor;
+#if VERTEX_LIT
+in vec3 vLight;
+in vec3 vReflected;
+#else
+in vec3 vWorld;
+in vec3 vNormal;
+#endif
+uniform vec3 uEmissive;
+#if TEXTURED
+uniform sampler2D uTexture;
+#endif
+out vec4 outColor;
+
+void main() {
+    vec3 albedo = vColor.rgb;
+    float alpha = vColor.a;
+#if TEXTURED
+    vec4 tex = texture(uTexture, vUv);
+    vec3 t = tex.rgb / max(tex.a, 1e-4);
+    albedo *= t * t;
+    alpha *= tex.a;
+#endif
+#if UNLIT
+    vec3 color = albedo;
+#elif VERTEX_LIT
+    vec3 color = albedo * vLight + vReflected;
+#else
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 light, reflected;
+    Shade(n, vWorld, light, reflected);
+    vec3 color = albedo * light + reflected;
 #endif
     color += uEmissive;
     outColor = vec4(sqrt(clamp(color, 0.0, 1.0)) * alpha, alpha);
@@ -139,34 +168,40 @@ void main() {
 }
 )";
 
-// One triangle over the screen at the far plane, drawn after the opaque world so only the pixels
-// left uncovered are shaded: a vertical gradient with a soft light near the top, dithered so the
-// gradient shows no bands.
+// A grid over the screen at the far plane, drawn after the opaque world so only the pixels left
+// uncovered are filled: a vertical gradient with a soft light near the top and a light vignette,
+// worked out at the grid's corners (the pixels only blend them), dithered so it shows no bands.
+inline constexpr int kBackgroundColumns = 4, kBackgroundRows = 8;
 inline constexpr const char* kBackgroundVertex = R"(#version 300 es
-out vec2 vPos;
+uniform vec3 uTop;
+uniform vec3 uBottom;
+uniform vec2 uAspect;
+uniform ivec2 uGrid;
+out vec3 vColor;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    vPos = p;
+    int cell = gl_VertexID / 6, corner = gl_VertexID % 6;
+    // Two triangles per cell: corners (0,0) (1,0) (1,1) and (0,0) (1,1) (0,1).
+    int cx = corner == 1 || corner == 2 || corner == 4 ? 1 : 0;
+    int cy = corner == 2 || corner == 4 || corner == 5 ? 1 : 0;
+    vec2 p = vec2(float(cell % uGrid.x + cx), float(cell / uGrid.x + cy)) / vec2(uGrid);
+    float t = p.y * p.y * (3.0 - 2.0 * p.y);
+    vec3 c = mix(uBottom, uTop, t);
+    vec2 d = (p - vec2(0.5, 0.72)) * uAspect;
+    c += vec3(0.07) * max(1.0 - dot(d, d) * 1.8, 0.0);
+    vec2 e = (p - 0.5) * uAspect;
+    c *= 1.0 - 0.08 * clamp(dot(e, e) * 2.2 - 0.45, 0.0, 1.0);
+    vColor = c;
     gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
 }
 )";
 
 inline constexpr const char* kBackgroundFragment = R"(#version 300 es
 precision highp float;
-in vec2 vPos;
-uniform vec3 uTop;
-uniform vec3 uBottom;
-uniform vec2 uAspect;
+in vec3 vColor;
 out vec4 outColor;
 void main() {
-    float t = vPos.y * vPos.y * (3.0 - 2.0 * vPos.y);
-    vec3 c = mix(uBottom, uTop, t);
-    vec2 d = (vPos - vec2(0.5, 0.72)) * uAspect;
-    c += vec3(0.07) * max(1.0 - dot(d, d) * 1.8, 0.0);
-    vec2 e = (vPos - 0.5) * uAspect;
-    c *= 1.0 - 0.08 * clamp(dot(e, e) * 2.2 - 0.45, 0.0, 1.0);
     float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
-    outColor = vec4(c + (noise - 0.5) / 255.0, 1.0);
+    outColor = vec4(vColor + (noise - 0.5) / 255.0, 1.0);
 }
 )";
 
