@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,20 +30,24 @@ double CpuMs() {
 
 }  // namespace
 
-int main() {
+int main(int, char** argv) {
     sn::SetLogQuiet(true);
     sn::Engine engine;
     sn::HeadlessRunner run(engine, 1080, 1920);
     engine.SetStores(std::make_unique<sn::PreferenceStore>(std::make_unique<sn::MemoryBackend>()),
                      std::make_unique<sn::SaveStore>(std::make_unique<sn::MemoryBackend>()));
-    engine.app.assetsDir = STACKNEST_SOURCE_ASSETS;
-    sn::content::RegisterGameTemplates(engine, engine.app.assetsDir + "/levels");
+    // The built assets (the sounds are made at build time) sit in <build>/assets, beside bench/.
+    const char* env = std::getenv("STACKNEST_ASSETS");
+    engine.app.assetsDir = env && *env ? std::string(env)
+                                       : (std::filesystem::absolute(argv[0]).parent_path().parent_path() / "assets").string();
+    const std::string levels = std::string(STACKNEST_SOURCE_ASSETS) + "/levels";
+    sn::content::RegisterGameTemplates(engine, levels);
     engine.scenes.Register(2, "Game", sn::content::BuildGameScene);
     // The board with the most pieces.
     int best = 1;
     size_t bestPieces = 0;
     for (int n = 1; n <= 55; ++n) {
-        auto d = sn::content::LoadLevelFile(engine.app.assetsDir + "/levels", n);
+        auto d = sn::content::LoadLevelFile(levels, n);
         if (!d) continue;
         size_t pieces = 0;
         for (auto& f : d->floors) pieces += f.size();
