@@ -145,6 +145,28 @@ test('the game pauses while the page is hidden and resumes when it is shown', as
   await context.close();
 });
 
+test('a lost WebGL context comes back drawn, and the game runs on meanwhile', async () => {
+  const context = await phoneContext(browser);
+  const { page, consoleLines } = await openGame(context, '?level=1');
+  await page.evaluate(() => {
+    window.loseContext = document.querySelector('#canvas').getContext('webgl2').getExtension('WEBGL_lose_context');
+    window.loseContext.loseContext();
+  });
+  await page.waitForFunction(() => document.querySelector('#canvas').getContext('webgl2').isContextLost());
+  const frames = (await status(page)).frames;
+  await waitForStatus(page, (s) => s.frames > frames + 10);
+  await page.evaluate(() => window.loseContext.restoreContext());
+  await page.waitForFunction(() => !document.querySelector('#canvas').getContext('webgl2').isContextLost());
+  const after = (await status(page)).frames;
+  await waitForStatus(page, (s) => s.frames > after + 5);
+  const counts = await colourCounts(page, await page.screenshot());
+  assert.ok(counts.distinct > 200, `a drawn scene again (${counts.distinct} colours)`);
+  assert.ok(counts.red > 5000 && counts.blue > 5000, `the pieces again (${counts.red} red, ${counts.blue} blue)`);
+  assert.deepEqual(errorsIn(consoleLines), []);
+  assert.ok(consoleLines.some((l) => l.text.includes('renderer was rebuilt')), 'the rebuild is logged');
+  await context.close();
+});
+
 test('a stored preference survives a reload, and a garbled entry is skipped with a warning', async () => {
   const context = await phoneContext(browser);
   const { page } = await openGame(context);

@@ -62,11 +62,7 @@ bool WebPlatform::Init(Engine& engine) {
     engine.screen.height = std::max(1, drawableH_);
     engine.screen.dpiScale = float(pixelRatio_);
 
-    renderer_ = std::make_unique<gl::Renderer>();
-    if (!renderer_->Init(&GetGlProc, engine.app.assetsDir)) {
-        renderer_.reset();
-        return false;
-    }
+    if (!MakeRenderer()) return false;
     LogInfoF("canvas {}x{} CSS pixels ({}x{} pixels), {}", cssW_, cssH_, drawableW_, drawableH_, renderer_->Describe());
 
     const char* c = canvas_.c_str();
@@ -83,6 +79,8 @@ bool WebPlatform::Init(Engine& engine) {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebPlatform::OnResize);
     emscripten_set_visibilitychange_callback(this, EM_FALSE, &WebPlatform::OnVisibility);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebPlatform::OnKey);
+    emscripten_set_webglcontextlost_callback(c, this, EM_FALSE, &WebPlatform::OnContextLost);
+    emscripten_set_webglcontextrestored_callback(c, this, EM_FALSE, &WebPlatform::OnContextRestored);
 
     // The source may have been set before Init, which made the audio already.
     if (!audio_) audio_ = std::make_unique<WebAudio>();
@@ -91,6 +89,38 @@ bool WebPlatform::Init(Engine& engine) {
     if (emscripten_get_visibility_status(&vis) == EMSCRIPTEN_RESULT_SUCCESS && vis.hidden) SetHidden(true);
     firstFrame_ = true;
     return true;
+}
+
+bool WebPlatform::MakeRenderer() {
+    // Whatever the old renderer held died with the old context: its deletes are harmless no-ops.
+    renderer_.reset();
+    auto renderer = std::make_unique<gl::Renderer>();
+    if (!renderer->Init(&GetGlProc, engine_->app.assetsDir)) return false;
+    renderer_ = std::move(renderer);
+    return true;
+}
+
+// Handled (the default prevented), or the browser never gives the context back.
+int WebPlatform::OnContextLost(int, const void*, void* self) {
+    auto* p = static_cast<WebPlatform*>(self);
+    if (!p->contextLost_) LogInfoF("the WebGL context was lost; drawing waits for it to come back");
+    p->contextLost_ = true;
+    return EM_TRUE;
+}
+
+// Everything on the GPU is gone: shaders, meshes, textures and the glyph atlas are made afresh
+// (the pictures from the files already loaded, the meshes from the scene as it stands).
+int WebPlatform::OnContextRestored(int, const void*, void* self) {
+    auto* p = static_cast<WebPlatform*>(self);
+    if (!p->engine_) return EM_FALSE;
+    emscripten_webgl_make_context_current(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(p->context_));
+    if (!p->MakeRenderer()) {
+        LogErrorF("the WebGL context came back but the renderer could not be rebuilt");
+        return EM_FALSE;
+    }
+    p->contextLost_ = false;
+    LogInfoF("the WebGL context is back; the renderer was rebuilt");
+    return EM_TRUE;
 }
 
 void WebPlatform::SetAudioSource(AudioSource source) {
@@ -238,7 +268,7 @@ void WebPlatform::PumpEvents(Engine& engine) {
 }
 
 void WebPlatform::Present(Engine& engine) {
-    if (renderer_ && !hidden_) renderer_->Render(engine, drawableW_, drawableH_);
+    if (renderer_ && !hidden_ && !contextLost_) renderer_->Render(engine, drawableW_, drawableH_);
     if (audio_) audio_->Pump();
     if (!firstFrameShown_ && renderer_) {
         firstFrameShown_ = true;
@@ -247,7 +277,7 @@ void WebPlatform::Present(Engine& engine) {
 }
 
 bool WebPlatform::Screenshot(Engine& engine, const std::string& pngPath) {
-    if (!renderer_) return false;
+    if (!renderer_ || contextLost_) return false;
     renderer_->Render(engine, drawableW_, drawableH_);
     Bitmap frame = renderer_->ReadPixels(drawableW_, drawableH_);
     return frame.WritePng(pngPath);
@@ -265,6 +295,8 @@ void WebPlatform::RemoveCallbacks() {
     emscripten_set_resize_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
     emscripten_set_visibilitychange_callback(nullptr, EM_FALSE, nullptr);
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextlost_callback(c, nullptr, EM_FALSE, nullptr);
+    emscripten_set_webglcontextrestored_callback(c, nullptr, EM_FALSE, nullptr);
 }
 
 void WebPlatform::Shutdown(Engine&) { Close(); }

@@ -49,6 +49,9 @@ private:
     static int OnResize(int type, const EmscriptenUiEvent* e, void* self);
     static int OnVisibility(int type, const EmscriptenVisibilityChangeEvent* e, void* self);
     static int OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
+    static int OnContextLost(int type, const void* reserved, void* self);
+    static int OnContextRestored(int type, const void* reserved, void* self);
+    bool MakeRenderer();
     void UpdateCanvasSize();
     void SetHidden(bool hidden);
     // CSS pixels from the page's corner to drawable pixels, y up.
@@ -71,6 +74,9 @@ private:
     double lastMs_ = 0.0;
     bool firstFrame_ = true;
     bool firstFrameShown_ = false;
+    // The browser took the GPU's resources away (phones do it under memory pressure or when the
+    // tab goes to the background); nothing is drawn until it gives the context back.
+    bool contextLost_ = false;
 };
 
 }  // namespace sn
