@@ -219,8 +219,83 @@ AudioClip AudioClip::Load(const std::string& path) {
     return clip;
 }
 
+bool AudioClip::Stream(std::vector<uint8_t> bytes, AudioClip& out, std::string& error) {
+    out = AudioClip();
+    if (!HasTag(bytes, 0, "OggS")) {
+        error = "not an Ogg Vorbis file";
+        return false;
+    }
+    if (bytes.size() > size_t(std::numeric_limits<int>::max())) {
+        error = "file too large";
+        return false;
+    }
+    int code = 0;
+    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &code, nullptr);
+    if (!vorbis) {
+        error = "not a readable Ogg Vorbis stream (stb_vorbis error " + std::to_string(code) + ")";
+        return false;
+    }
+    const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
+    const unsigned length = stb_vorbis_stream_length_in_samples(vorbis);
+    stb_vorbis_close(vorbis);
+    if (info.channels < 1 || info.channels > 2 || int(info.sample_rate) < kMinRate ||
+        int(info.sample_rate) > kMaxRate) {
+        error = "unsupported stream layout for streaming";
+        return false;
+    }
+    if (length == 0) {
+        error = "the stream holds no audio";
+        return false;
+    }
+    out.stream_ = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    out.streamFrames_ = int64_t(length);
+    out.channels_ = info.channels;
+    out.sampleRate_ = int(info.sample_rate);
+    return true;
+}
+
+AudioStream::AudioStream(std::shared_ptr<const AudioClip> clip) : clip_(std::move(clip)) {
+    if (!clip_ || !clip_->stream_) return;
+    const std::vector<uint8_t>& bytes = *clip_->stream_;
+    int code = 0;
+    vorbis_ = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &code, nullptr);
+}
+
+AudioStream::~AudioStream() {
+    if (vorbis_) stb_vorbis_close(vorbis_);
+}
+
+int AudioStream::Read(float* interleaved, int frames) {
+    if (!vorbis_ || frames <= 0) return 0;
+    const int channels = clip_->channels_;
+    int done = 0;
+    // The decoder hands out what one packet holds; ask until the block is full or it runs dry.
+    while (done < frames) {
+        const int got = stb_vorbis_get_samples_float_interleaved(
+            vorbis_, channels, interleaved + size_t(done) * size_t(channels), (frames - done) * channels);
+        if (got <= 0) break;
+        done += got;
+    }
+    for (size_t i = 0; i < size_t(done) * size_t(channels); ++i) {
+        const float v = interleaved[i];
+        interleaved[i] = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+    }
+    return done;
+}
+
+bool AudioStream::Seek(int64_t frame) {
+    if (!vorbis_) return false;
+    if (frame <= 0) return stb_vorbis_seek_start(vorbis_) != 0;
+    if (frame > int64_t(std::numeric_limits<unsigned>::max()) || !stb_vorbis_seek(vorbis_, unsigned(frame))) {
+        stb_vorbis_seek_start(vorbis_);
+        return false;
+    }
+    return true;
+}
+
 AudioClip AudioClip::Resampled(int sampleRate) const {
-    if (Empty() || sampleRate <= 0 || sampleRate == sampleRate_) {
+    // A streamed clip is opened at the mixer's rate (AudioLibrary decodes any other whole).
+    if (Empty() || Streamed() || sampleRate <= 0 || sampleRate == sampleRate_) {
         AudioClip copy = *this;
         return copy;
     }

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace sn {
@@ -58,6 +59,9 @@ std::shared_ptr<const AudioClip> AudioLibrary::LoadUncached(std::string_view nam
         path += extension;
         std::error_code ec;
         if (!std::filesystem::is_regular_file(path, ec)) continue;
+        if (name.starts_with("Music/") && extension == ".ogg") {
+            if (auto streamed = Streamed(path.string())) return streamed;
+        }
         AudioClip clip = AudioClip::Load(path.string());  // logs when the file is unreadable
         if (clip.Empty()) return std::make_shared<const AudioClip>();
         if (clip.SampleRate() != sampleRate_) clip = clip.Resampled(sampleRate_);
@@ -65,6 +69,17 @@ std::shared_ptr<const AudioClip> AudioLibrary::LoadUncached(std::string_view nam
     }
     LogWarnF("audio: no clip for \"{}\" under {}", name, root_.empty() ? std::string(".") : root_);
     return std::make_shared<const AudioClip>();
+}
+
+std::shared_ptr<const AudioClip> AudioLibrary::Streamed(const std::string& path) const {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return nullptr;
+    AudioClip clip;
+    std::string error;
+    // Anything that cannot stream as it is (another rate, a damaged header) is decoded whole
+    // instead, which converts or reports it.
+    if (!AudioClip::Stream(std::move(bytes), clip, error) || clip.SampleRate() != sampleRate_) return nullptr;
+    return std::make_shared<const AudioClip>(std::move(clip));
 }
 
 size_t AudioLibrary::CachedCount() const {

@@ -11,7 +11,8 @@ namespace sn {
 
 // Finds the game's audio by resource name: "Sound/<name>" and "Music/<name>" are the files
 // <root>/Sound/<name>.ogg or .wav (and likewise for Music) under the assets root set at
-// start-up. Clips are converted to the mixer's rate once and kept.
+// start-up. Clips are converted to the mixer's rate once and kept; music in Ogg Vorbis at the
+// mixer's rate is kept compressed and streamed as it plays.
 class AudioLibrary {
   public:
     explicit AudioLibrary(std::string root = {}, int sampleRate = 44100);
@@ -30,6 +31,8 @@ class AudioLibrary {
 
   private:
     std::shared_ptr<const AudioClip> LoadUncached(std::string_view name) const;
+    // The file as a streamed clip, or null when it cannot stream at the mixer's rate.
+    std::shared_ptr<const AudioClip> Streamed(const std::string& path) const;
 
     mutable std::mutex mutex_;
     std::string root_;

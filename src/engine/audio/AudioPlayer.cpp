@@ -5,6 +5,15 @@
 
 namespace sn {
 
+AudioPlayer::Voice::Voice(std::shared_ptr<const AudioClip> c, float s) : clip(std::move(c)), scale(s) {
+    if (clip && clip->Streamed()) stream = std::make_unique<AudioStream>(clip);
+}
+
+void AudioPlayer::Voice::Rewind() {
+    frame = 0;
+    if (stream) stream->Seek(0);
+}
+
 AudioPlayer::AudioPlayer(AudioMixer& mixer) : shared_(mixer.SharedState()) {
     oneShots_.reserve(kMaxOneShots);
     std::lock_guard lock(shared_->mutex);
@@ -21,9 +30,10 @@ bool AudioPlayer::Silent() const {
 }
 
 void AudioPlayer::SetClip(std::shared_ptr<const AudioClip> clip) {
+    // The decoder opens here, on the caller's thread, not on the audio thread.
+    Voice voice(std::move(clip), 1.0f);
     std::lock_guard lock(shared_->mutex);
-    main_.clip = std::move(clip);
-    main_.frame = 0;
+    main_ = std::move(voice);
     playing_ = false;
 }
 
@@ -57,7 +67,7 @@ float AudioPlayer::Volume() const {
 void AudioPlayer::Play() {
     std::lock_guard lock(shared_->mutex);
     if (Silent()) appliedVolume_ = volume_;
-    if (playing_) main_.frame = 0;
+    if (playing_) main_.Rewind();
     playing_ = main_.clip && !main_.clip->Empty();
 }
 
@@ -69,7 +79,7 @@ void AudioPlayer::Pause() {
 void AudioPlayer::Stop() {
     std::lock_guard lock(shared_->mutex);
     playing_ = false;
-    main_.frame = 0;
+    main_.Rewind();
     oneShots_.clear();
 }
 
@@ -80,11 +90,12 @@ bool AudioPlayer::IsPlaying() const {
 
 void AudioPlayer::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volumeScale) {
     if (!clip || clip->Empty()) return;
+    const float scale = std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 0.0f;
+    Voice voice(std::move(clip), scale);
     std::lock_guard lock(shared_->mutex);
     if (Silent()) appliedVolume_ = volume_;
     if (oneShots_.size() >= kMaxOneShots) oneShots_.erase(oneShots_.begin());
-    const float scale = std::isfinite(volumeScale) ? std::max(0.0f, volumeScale) : 0.0f;
-    oneShots_.push_back(Voice{std::move(clip), 0, scale});
+    oneShots_.push_back(std::move(voice));
 }
 
 int AudioPlayer::ActiveOneShots() const {
@@ -104,6 +115,23 @@ void AudioPlayer::SetPosition(double seconds) {
     const int64_t frames = main_.clip->Frames();
     const auto frame = int64_t(std::llround(std::max(0.0, seconds) * main_.clip->SampleRate()));
     main_.frame = std::min(frame, frames - 1);
+    if (main_.stream && !main_.stream->Seek(main_.frame)) main_.frame = 0;
+}
+
+void AudioPlayer::Add(const float* src, int channels, int run, float* out, int done, int frames, float gainStart,
+                      float gainEnd, float scale) {
+    // A muted player still moves on, so a muted music keeps its place in time.
+    if (gainStart == 0.0f && gainEnd == 0.0f) return;
+    const float step = (gainEnd - gainStart) / float(frames);
+    float* dst = out + size_t(done) * 2;
+    for (int i = 0; i < run; ++i) {
+        const float g = (gainStart + step * float(done + i + 1)) * scale;
+        const size_t at = size_t(i) * size_t(channels);
+        const float left = src[at];
+        const float right = channels > 1 ? src[at + 1] : left;
+        dst[2 * size_t(i)] += left * g;
+        dst[2 * size_t(i) + 1] += right * g;
+    }
 }
 
 bool AudioPlayer::MixVoice(Voice& voice, bool loop, float* out, int frames, float gainStart, float gainEnd) {
@@ -111,7 +139,6 @@ bool AudioPlayer::MixVoice(Voice& voice, bool loop, float* out, int frames, floa
     const int64_t length = clip.Frames();
     const int channels = clip.Channels();
     const float* samples = clip.Samples().data();
-    const float step = (gainEnd - gainStart) / float(frames);
     int done = 0;
     while (done < frames) {
         if (voice.frame >= length) {
@@ -119,18 +146,7 @@ bool AudioPlayer::MixVoice(Voice& voice, bool loop, float* out, int frames, floa
             voice.frame = 0;
         }
         const int run = int(std::min<int64_t>(frames - done, length - voice.frame));
-        const float* src = samples + voice.frame * channels;
-        float* dst = out + size_t(done) * 2;
-        // A muted player still moves on, so a muted music keeps its place in time.
-        const bool muted = gainStart == 0.0f && gainEnd == 0.0f;
-        for (int i = 0; i < run && !muted; ++i) {
-            const float g = (gainStart + step * float(done + i + 1)) * voice.scale;
-            const size_t at = size_t(i) * size_t(channels);
-            const float left = src[at];
-            const float right = channels > 1 ? src[at + 1] : left;
-            dst[2 * size_t(i)] += left * g;
-            dst[2 * size_t(i) + 1] += right * g;
-        }
+        Add(samples + voice.frame * channels, channels, run, out, done, frames, gainStart, gainEnd, voice.scale);
         voice.frame += run;
         done += run;
     }
@@ -139,17 +155,46 @@ bool AudioPlayer::MixVoice(Voice& voice, bool loop, float* out, int frames, floa
     return loop;
 }
 
+bool AudioPlayer::MixStream(Voice& voice, bool loop, float* out, int frames, float gainStart, float gainEnd) {
+    const int channels = voice.clip->Channels();
+    if (streamBlock_.size() < size_t(frames) * size_t(channels)) streamBlock_.resize(size_t(frames) * size_t(channels));
+    int done = 0;
+    bool rewound = false;
+    while (done < frames) {
+        const int got = voice.stream->Read(streamBlock_.data(), frames - done);
+        if (got <= 0) {
+            // The end (or damage): start over when looping, but a stream that yields nothing even
+            // from its start ends rather than spin.
+            if (!loop || rewound) {
+                voice.Rewind();
+                return false;
+            }
+            voice.Rewind();
+            rewound = true;
+            continue;
+        }
+        rewound = false;
+        Add(streamBlock_.data(), channels, got, out, done, frames, gainStart, gainEnd, voice.scale);
+        voice.frame += got;
+        done += got;
+    }
+    return true;
+}
+
 void AudioPlayer::MixInto(float* out, int frames) {
     const float start = appliedVolume_;
     const float end = volume_;
     appliedVolume_ = volume_;
+    auto mix = [&](Voice& v, bool loop) {
+        return v.stream ? MixStream(v, loop, out, frames, start, end) : MixVoice(v, loop, out, frames, start, end);
+    };
     if (playing_ && main_.clip && !main_.clip->Empty()) {
-        if (!MixVoice(main_, loop_, out, frames, start, end)) {
+        if (!mix(main_, loop_)) {
             playing_ = false;
-            main_.frame = 0;
+            main_.Rewind();
         }
     }
-    std::erase_if(oneShots_, [&](Voice& v) { return !MixVoice(v, false, out, frames, start, end); });
+    std::erase_if(oneShots_, [&](Voice& v) { return !mix(v, false); });
 }
 
 }  // namespace sn

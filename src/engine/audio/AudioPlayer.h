@@ -57,11 +57,23 @@ class AudioPlayer {
         std::shared_ptr<const AudioClip> clip;
         int64_t frame = 0;
         float scale = 1.0f;
+        std::unique_ptr<AudioStream> stream;  // a streamed clip's decoder, at `frame`
+
+        Voice() = default;
+        Voice(std::shared_ptr<const AudioClip> c, float s);
+        // Back to the clip's start.
+        void Rewind();
     };
     // Called by the mixer with the lock held; adds this player's sound to `out`.
     void MixInto(float* out, int frames);
     // Adds one voice; returns false once a voice that does not loop has ended.
     static bool MixVoice(Voice& voice, bool loop, float* out, int frames, float gainStart, float gainEnd);
+    bool MixStream(Voice& voice, bool loop, float* out, int frames, float gainStart, float gainEnd);
+    // Adds `run` frames of `src` (in `channels`) at frame `done` of the block being mixed.
+    static void Add(const float* src, int channels, int run, float* out, int done, int frames, float gainStart,
+                    float gainEnd, float scale);
+    // Decoded blocks of streamed voices pass through here (the mixer's lock guards it).
+    std::vector<float> streamBlock_;
     bool Silent() const;
 
     std::shared_ptr<AudioMixer::Shared> shared_;
