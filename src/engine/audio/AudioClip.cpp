@@ -135,18 +135,22 @@ bool DecodeWav(std::span<const uint8_t> bytes, std::vector<float>& samples, int&
     return true;
 }
 
-bool DecodeVorbis(std::span<const uint8_t> bytes, std::vector<float>& samples, int& channels, int& rate,
-                  std::string& error) {
+// A decoder over the bytes (which must outlive it), or null with `error` set.
+stb_vorbis* OpenVorbis(std::span<const uint8_t> bytes, std::string& error) {
     if (bytes.size() > size_t(std::numeric_limits<int>::max())) {
         error = "file too large";
-        return false;
+        return nullptr;
     }
     int code = 0;
     stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &code, nullptr);
-    if (!vorbis) {
-        error = "not a readable Ogg Vorbis stream (stb_vorbis error " + std::to_string(code) + ")";
-        return false;
-    }
+    if (!vorbis) error = "not a readable Ogg Vorbis stream (stb_vorbis error " + std::to_string(code) + ")";
+    return vorbis;
+}
+
+bool DecodeVorbis(std::span<const uint8_t> bytes, std::vector<float>& samples, int& channels, int& rate,
+                  std::string& error) {
+    stb_vorbis* vorbis = OpenVorbis(bytes, error);
+    if (!vorbis) return false;
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
     channels = info.channels;
     rate = int(info.sample_rate);
@@ -225,16 +229,8 @@ bool AudioClip::Stream(std::vector<uint8_t> bytes, AudioClip& out, std::string& 
         error = "not an Ogg Vorbis file";
         return false;
     }
-    if (bytes.size() > size_t(std::numeric_limits<int>::max())) {
-        error = "file too large";
-        return false;
-    }
-    int code = 0;
-    stb_vorbis* vorbis = stb_vorbis_open_memory(bytes.data(), int(bytes.size()), &code, nullptr);
-    if (!vorbis) {
-        error = "not a readable Ogg Vorbis stream (stb_vorbis error " + std::to_string(code) + ")";
-        return false;
-    }
+    stb_vorbis* vorbis = OpenVorbis(bytes, error);
+    if (!vorbis) return false;
     const stb_vorbis_info info = stb_vorbis_get_info(vorbis);
     const unsigned length = stb_vorbis_stream_length_in_samples(vorbis);
     stb_vorbis_close(vorbis);
