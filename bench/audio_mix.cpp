@@ -3,13 +3,12 @@
 // one-shot sounds playing.
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "app/Runner.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioMixer.h"
@@ -23,16 +22,11 @@ using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
 
-std::string AssetsDir(const char* argv0) {
-    if (const char* env = std::getenv("STACKNEST_ASSETS"); env && *env) return env;
-    return (std::filesystem::absolute(argv0).parent_path().parent_path() / "assets").string();
-}
-
 }  // namespace
 
-int main(int, char** argv) {
+int main() {
     sn::SetLogQuiet(true);
-    const std::string assets = AssetsDir(argv[0]);
+    const std::string assets = sn::app::AssetsDir();
     const std::string music = assets + "/Music/bgm.ogg";
     std::vector<uint8_t> bytes;
     if (!sn::ReadWholeFile(music, bytes)) {

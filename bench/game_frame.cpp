@@ -1,14 +1,13 @@
 // The frame logic of the game scene (everything but drawing): the largest shipped board, with a
 // lift or a move started every 20 frames so lifts, flights, drops and merges are under way.
 #include <algorithm>
-#include <cstdlib>
 #include <ctime>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "app/Runner.h"
 #include "content/GameContent.h"
 #include "content/LevelData.h"
 #include "engine/Engine.h"
@@ -30,16 +29,14 @@ double CpuMs() {
 
 }  // namespace
 
-int main(int, char** argv) {
+int main() {
     sn::SetLogQuiet(true);
     sn::Engine engine;
     sn::HeadlessRunner run(engine, 1080, 1920);
     engine.SetStores(std::make_unique<sn::PreferenceStore>(std::make_unique<sn::MemoryBackend>()),
                      std::make_unique<sn::SaveStore>(std::make_unique<sn::MemoryBackend>()));
-    // The built assets (the sounds are made at build time) sit in <build>/assets, beside bench/.
-    const char* env = std::getenv("STACKNEST_ASSETS");
-    engine.app.assetsDir = env && *env ? std::string(env)
-                                       : (std::filesystem::absolute(argv[0]).parent_path().parent_path() / "assets").string();
+    // The built assets: the sounds are made at build time.
+    engine.app.assetsDir = sn::app::AssetsDir();
     const std::string levels = std::string(STACKNEST_SOURCE_ASSETS) + "/levels";
     sn::content::RegisterGameTemplates(engine, levels);
     engine.scenes.Register(2, "Game", sn::content::BuildGameScene);

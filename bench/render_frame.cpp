@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <fmt/format.h>
 
+#include "app/Runner.h"
 #include "content/Demo.h"
 #include "content/GameContent.h"
 #include "content/LevelData.h"
@@ -29,12 +29,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string AssetsDir(const char* argv0) {
-    if (const char* env = std::getenv("STACKNEST_ASSETS"); env && *env) return env;
-    // The program sits in <build>/bench; the assets in <build>/assets.
-    return (std::filesystem::absolute(argv0).parent_path().parent_path() / "assets").string();
-}
 
 // CPU time of every thread of the process (the rasteriser's threads included), or of this one.
 double CpuMs(clockid_t clock) {
@@ -71,9 +65,9 @@ int LargestLevel(const std::string& levelsDir) {
     return best;
 }
 
-int Measure(const char* argv0, bool game) {
+int Measure(bool game) {
     sn::Engine engine;
-    engine.app.assetsDir = AssetsDir(argv0);
+    engine.app.assetsDir = sn::app::AssetsDir();
     sn::SdlPlatform::Config config;
     config.fixedStep = true;
     config.paceFrames = false;
@@ -164,6 +158,6 @@ int main(int argc, char** argv) {
     sn::SetLogQuiet(true);
     const std::string only = argc > 1 ? argv[1] : "";
     if (only != "game")
-        if (int rc = Measure(argv[0], false)) return rc;
-    return only == "demo" ? 0 : Measure(argv[0], true);
+        if (int rc = Measure(false)) return rc;
+    return only == "demo" ? 0 : Measure(true);
 }

@@ -70,9 +70,7 @@ class DemoBoard : public Behaviour {
     AudioMixer* mixer = nullptr;
 
     void OnCreated() override {
-        if (!mixer) return;
-        library_ = std::make_unique<AudioLibrary>(GetEngine().app.assetsDir);
-        player_ = std::make_unique<AudioPlayer>(*mixer);
+        if (mixer) player_ = std::make_unique<AudioPlayer>(*mixer);
     }
 
     void Tap(Node& floor) {
@@ -145,10 +143,9 @@ class DemoBoard : public Behaviour {
         });
     }
     void Play(const char* sound) {
-        if (player_) player_->PlayOneShot(library_->Get(std::string("Sound/") + sound));
+        if (player_) player_->PlayOneShot(GetEngine().Audio().library->Get(std::string("Sound/") + sound));
     }
 
-    std::unique_ptr<AudioLibrary> library_;
     std::unique_ptr<AudioPlayer> player_;
     Weak<Node> lifted_;
     Weak<Node> from_;

@@ -101,8 +101,9 @@ Mesh PieceMesh(bool coveredAbove) {
     return WithoutHiddenFaces(Mesh::RoundedCylinder(0.27f, 0.12f, 0.035f, coveredAbove ? 12 : 16, 1), coveredAbove);
 }
 
-// Meshes are shared by every node that shows them.
-std::shared_ptr<const Mesh> Shared(MeshKind which) {
+// Meshes are shared by every node that shows them. A reference, since the stack looks compare
+// against them every frame.
+const std::shared_ptr<const Mesh>& Shared(MeshKind which) {
     static const std::array<std::shared_ptr<const Mesh>, 6> meshes = {
         std::make_shared<const Mesh>(PieceMesh(false)),                                     // piece
         std::make_shared<const Mesh>(PieceMesh(true)),                                      // under another

@@ -75,13 +75,13 @@ void Localization::Relabel() {
         if (const std::string* s = Translate(t->term)) t->text = *s;
     }
     relabelled_ = e.scenes.Active();
-    relabelledAt_ = e.time.GameTime() - e.time.SinceSceneLoad();
+    relabelledAt_ = e.time.SceneLoadedAt();
 }
 
 // A newly loaded scene's labels are set on its first frame.
 void Localization::OnFrame() {
     const Engine& e = GetEngine();
-    if (e.scenes.Active() != relabelled_ || e.time.GameTime() - e.time.SinceSceneLoad() != relabelledAt_) Relabel();
+    if (e.scenes.Active() != relabelled_ || e.time.SceneLoadedAt() != relabelledAt_) Relabel();
 }
 
 }  // namespace sn

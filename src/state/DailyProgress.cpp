@@ -15,9 +15,12 @@ void DailyProgress::Step(Engine& engine, std::string_view counterKey, int thresh
     PreferenceStore& prefs = engine.Prefs();
     const int before = prefs.GetInt(counterKey, 0);
     // A tampered counter at the top of the range stays there instead of wrapping round.
-    prefs.SetInt(counterKey, before == INT_MAX ? before : before + 1);
-    if (prefs.GetInt(counterKey, 0) > threshold && !prefs.HasKey(claimKey)) {
-        prefs.SetInt(counterKey, threshold + 1);
+    int after = before == INT_MAX ? before : before + 1;
+    const bool reached = after > threshold && !prefs.HasKey(claimKey);
+    // One write: every Set is a commit of its own.
+    if (reached) after = threshold + 1;
+    prefs.SetInt(counterKey, after);
+    if (reached) {
         if (redPoint) redPoint->SetActive(true);
         if (Save::instance) {
             Save::instance->isTask = true;

@@ -66,7 +66,7 @@ std::optional<std::int64_t> OfflineTimeManager::DecodeLastTime(std::string_view 
 
 double OfflineTimeManager::GetOfflineTimeToDouble(TimeType type) {
     const std::int64_t now = clock.Now();
-    const std::string stored = GetEngine().Prefs().GetString("LastTime", EncodeLastTime(clock.Now()));
+    const std::string stored = GetEngine().Prefs().GetString("LastTime", EncodeLastTime(now));
     // A value that cannot be read counts as absent: no time away.
     const std::int64_t then = DecodeLastTime(stored, clock).value_or(now);
     const double seconds = double(now - then) / double(Clock::kTicksPerSecond);

@@ -151,20 +151,15 @@ void Save::RepairArrays() {
         }
     };
     const size_t n = size_t(kRoomCount);
-    {
-        // Entries missing from a short array take their start values.
-        auto fill = [&](std::vector<float>& v, const std::vector<float>& start) {
-            for (size_t r = v.size(); r < n; ++r) v.push_back(start[r]);
-        };
-        std::vector<float> t = timer, u = times;
-        const bool shortT = t.size() < n, shortU = u.size() < n;
-        fill(t, st.timer);
-        fill(u, st.times);
-        if (shortT) timer = t;
-        if (shortU) times = u;
-        if (shortT) { repaired("Timer", "was too short"); s.WriteFloatArray("Timer", timer); }
-        if (shortU) { repaired("Times", "was too short"); s.WriteFloatArray("Times", times); }
-    }
+    // Entries missing from a short array take their start values.
+    auto fill = [&](std::vector<float>& v, const std::vector<float>& start, std::string_view key) {
+        if (v.size() >= n) return;
+        for (size_t r = v.size(); r < n; ++r) v.push_back(start[r]);
+        repaired(key, "was too short");
+        s.WriteFloatArray(key, v);
+    };
+    fill(timer, st.timer, "Timer");
+    fill(times, st.times, "Times");
     countdowns(timer, st.timer, 600.0f, "Timer");
     countdowns(times, st.times, 1800.0f, "Times");
     auto flags = [&](std::vector<bool>& v, const std::vector<bool>& start, std::string_view key) {

@@ -1,8 +1,5 @@
 #include "levels/DifficultyCurve.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
@@ -90,12 +87,16 @@ DifficultyCurve BuiltInCurve() {
     return curve;
 }
 
+DealStatus StepDeal(const CurveStep& step, Deal& out) {
+    std::string text = "H=4\n";
+    for (const auto& floor : step.deal) text += (floor.empty() ? "-" : floor) + "\n";
+    return ParseDealText(text, out);
+}
+
 std::string CheckCurveStep(const CurveStep& step) {
     if (!step.deal.empty()) {
-        std::string text = "H=4\n";
-        for (const auto& floor : step.deal) text += (floor.empty() ? "-" : floor) + "\n";
         Deal deal;
-        if (DealStatus status = ParseDealText(text, deal); !status.ok) return "\"deal\": " + status.error;
+        if (DealStatus status = StepDeal(step, deal); !status.ok) return "\"deal\": " + status.error;
         if (DealStatus status = CheckDeal(deal); !status.ok) return "\"deal\": " + status.error;
         for (const auto& floor : deal.floors) {
             for (int colour : floor) {
@@ -172,11 +173,9 @@ LevelStatus ParseCurveJson(std::string_view text, std::string_view source, Diffi
 }
 
 LevelStatus ReadCurveFile(const std::string& path, DifficultyCurve& out) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(path, "cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseCurveJson(text.str(), path, out);
+    std::string text;
+    if (!ReadTextFile(path, text)) return Fail(path, "cannot be read");
+    return ParseCurveJson(text, path, out);
 }
 
 std::string FormatCurveJson(const DifficultyCurve& curve) {

@@ -33,6 +33,9 @@ struct DifficultyCurve {
 // because the game plays 5 to 55 in a loop.
 DifficultyCurve BuiltInCurve();
 
+// The fixed board of a step (floors of four), read from its deal text.
+DealStatus StepDeal(const CurveStep& step, Deal& out);
+
 // What is wrong with a step, or an empty string when it can be dealt.
 std::string CheckCurveStep(const CurveStep& step);
 

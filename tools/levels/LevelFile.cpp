@@ -127,15 +127,23 @@ LevelStatus ParseLevelJson(std::string_view text, std::string_view source, Level
     return {};
 }
 
+bool ReadTextFile(const std::string& path, std::string& out) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return false;
+    std::stringstream text;
+    text << in.rdbuf();
+    out = text.str();
+    return !in.bad();
+}
+
 LevelStatus ReadLevelFile(const std::string& path, LevelFile& out) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) return Fail(path, "is a directory, not a level file");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail(path, "cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return Fail(path, "cannot be read");
-    return ParseLevelJson(text.str(), path, out);
+    std::string text;
+    if (!ReadTextFile(path, text)) return Fail(path, "cannot be read");
+    return ParseLevelJson(text, path, out);
 }
 
 std::string FormatLevelJson(const LevelFile& level) {

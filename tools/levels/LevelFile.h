@@ -32,6 +32,8 @@ struct LevelStatus {
 
 // Reads the fields and their types; `source` names the text in messages.
 LevelStatus ParseLevelJson(std::string_view text, std::string_view source, LevelFile& out);
+// The whole file as text; false when it cannot be read (a directory cannot).
+bool ReadTextFile(const std::string& path, std::string& out);
 LevelStatus ReadLevelFile(const std::string& path, LevelFile& out);
 // Stable text: the same level always gives the same bytes.
 std::string FormatLevelJson(const LevelFile& level);

@@ -66,13 +66,7 @@ LevelStatus LevelGenerator::Generate(int level, const CurveStep& step, LevelFile
         return {false, fmt::format("level {}: {}", level, fault)};
     }
     Deal fixed;
-    if (!step.deal.empty()) {
-        std::string text = fmt::format("H={}\n", kPackCapacity);
-        for (const auto& floor : step.deal) text += (floor.empty() ? "-" : floor) + "\n";
-        if (DealStatus status = ParseDealText(text, fixed); !status.ok) {
-            return {false, fmt::format("level {}: {}", level, status.error)};
-        }
-    }
+    if (!step.deal.empty()) StepDeal(step, fixed);  // read and checked by CheckCurveStep above
 
     std::vector<Candidate> solved;
     Rng rng(seed_ ^ (0xA24BAED4963EE407ull * static_cast<uint64_t>(level)));

@@ -2,8 +2,6 @@
 #include <charconv>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -89,20 +87,9 @@ int Usage(std::string_view error) {
     return 2;
 }
 
-bool ReadText(const std::string& path, std::string& out) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) return false;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::stringstream text;
-    text << in.rdbuf();
-    out = text.str();
-    return !in.bad();
-}
-
 int Solve(const std::string& path, const SolveLimits& limits) {
     std::string text;
-    if (!ReadText(path, text)) {
+    if (!ReadTextFile(path, text)) {
         fmt::print(stderr, "{}: cannot be read\n", path);
         return 2;
     }
@@ -119,10 +106,6 @@ int Solve(const std::string& path, const SolveLimits& limits) {
             return 2;
         }
     } else if (DealStatus status = ParseDealText(text, deal); !status.ok) {
-        fmt::print(stderr, "{}: {}\n", path, status.error);
-        return 2;
-    }
-    if (DealStatus status = CheckDeal(deal); !status.ok) {
         fmt::print(stderr, "{}: {}\n", path, status.error);
         return 2;
     }

@@ -76,17 +76,16 @@ Signal RenderMusicLoop() {
         mix.Add(RenderPad(kRate, padNotes, float(kBar), unsigned(bar + 1)), start, 0.36f, 0.0f);
 
         // Round sine bass on beats one and three, high enough for a phone's speaker.
-        for (int half = 0; half < 2; ++half) {
-            ToneSpec bass;
-            bass.freq = MidiToHz(chord.bass + 12.0f);
-            bass.partials = {{1.0f, 1.0f, 0.0f}, {2.0f, 0.25f, 0.3f}};
-            bass.attack = 0.015f;
-            bass.decay = 0.6f;
-            bass.sustain = 0.2f;
-            bass.length = float(2.0 * kBeat) - 0.1f;
-            bass.release = 0.08f;
-            mix.Add(RenderTone(kRate, bass), start + half * 2.0 * kBeat, 0.22f, 0.0f);
-        }
+        ToneSpec bass;
+        bass.freq = MidiToHz(chord.bass + 12.0f);
+        bass.partials = {{1.0f, 1.0f, 0.0f}, {2.0f, 0.25f, 0.3f}};
+        bass.attack = 0.015f;
+        bass.decay = 0.6f;
+        bass.sustain = 0.2f;
+        bass.length = float(2.0 * kBeat) - 0.1f;
+        bass.release = 0.08f;
+        const Signal bassNote = RenderTone(kRate, bass);
+        for (int half = 0; half < 2; ++half) mix.Add(bassNote, start + half * 2.0 * kBeat, 0.22f, 0.0f);
 
         // Harp arpeggio in eighths: root, fifth, octave, tenth of the chord, panned a little left.
         const std::array<float, 8> arp = {chord.pad[0],         chord.pad[1],         chord.pad[2],

@@ -25,6 +25,12 @@ uint32_t Read32(const uint8_t* p) {
     return Read16(p) | Read16(p + 2) << 16;
 }
 
+// NaN or huge floats from a damaged file would poison the mix. Every decode path passes its samples
+// through here, so a streamed and a whole decode of one file play the same samples.
+float SafeSample(float v) {
+    return std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+}
+
 bool HasTag(std::span<const uint8_t> bytes, size_t at, const char* tag) {
     return bytes.size() >= at + 4 && std::memcmp(bytes.data() + at, tag, 4) == 0;
 }
@@ -129,8 +135,7 @@ bool DecodeWav(std::span<const uint8_t> bytes, std::vector<float>& samples, int&
         } else {
             v = float(int32_t(Read32(p))) / 2147483648.0f;
         }
-        // NaN or huge floats from a damaged file would poison the mix.
-        samples[i] = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
+        samples[i] = SafeSample(v);
     }
     return true;
 }
@@ -176,7 +181,7 @@ bool DecodeVorbis(std::span<const uint8_t> bytes, std::vector<float>& samples, i
         samples.clear();
         return false;
     }
-    for (float& s : samples) s = std::isfinite(s) ? std::clamp(s, -1.0f, 1.0f) : 0.0f;
+    for (float& s : samples) s = SafeSample(s);
     return true;
 }
 
@@ -272,10 +277,7 @@ int AudioStream::Read(float* interleaved, int frames) {
         if (got <= 0) break;
         done += got;
     }
-    for (size_t i = 0; i < size_t(done) * size_t(channels); ++i) {
-        const float v = interleaved[i];
-        interleaved[i] = std::isfinite(v) ? std::clamp(v, -1.0f, 1.0f) : 0.0f;
-    }
+    for (size_t i = 0; i < size_t(done) * size_t(channels); ++i) interleaved[i] = SafeSample(interleaved[i]);
     return done;
 }
 

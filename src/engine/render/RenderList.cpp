@@ -101,7 +101,6 @@ void RenderList::Collect(Engine& engine, const Camera& camera) {
     }
 
     auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - eye, viewDir); };
-    std::vector<float> opaqueKeys;
     for (const MeshRenderer* m : f.meshes) {
         const glm::mat4& model = m->GetNode().WorldMatrix();
         const glm::vec3 centre =
@@ -111,8 +110,7 @@ void RenderList::Collect(Engine& engine, const Camera& camera) {
             // bounds sorts a table under its pieces after them.
             const float radius =
                 glm::length(glm::vec3(model * glm::vec4(m->mesh->boundsMax - m->mesh->boundsMin, 0.0f)));
-            opaqueKeys.push_back(depthOf(centre) + radius * 0.5f);
-            opaque.push_back({m, model, opaqueKeys.back()});
+            opaque.push_back({m, model, depthOf(centre) + radius * 0.5f});
             continue;
         }
         transparent.push_back({depthOf(centre), 0, true, uint32_t(transparentMeshes.size())});

@@ -14,6 +14,8 @@ public:
     double TimeScale() const { return timeScale_; }
     void SetTimeScale(double scale) { timeScale_ = scale < 0.0 ? 0.0 : scale; }
     double SinceSceneLoad() const { return gameTime_ - sceneLoadedAt_; }
+    // The game time the active scene was loaded at, exactly (it tells one load from the next).
+    double SceneLoadedAt() const { return sceneLoadedAt_; }
     uint64_t FrameCount() const { return frame_; }
 
     // The longest frame the game is shown; longer gaps (a stall, a debugger) count as this.

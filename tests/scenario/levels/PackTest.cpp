@@ -1,8 +1,5 @@
 // Every shipped level played to its win through the real game scene, with taps at screen points,
 // following the level tool's shortest solution.
-#include <fstream>
-#include <sstream>
-
 #include <fmt/format.h>
 
 #include "../puzzle/PuzzleFixture.h"
@@ -24,12 +21,9 @@ TEST_F(PackTest, EveryLevelCanBePlayedToItsWin) {
     for (int n = 1; n <= 55; ++n) {
         SCOPED_TRACE(fmt::format("level {}", n));
         const std::string path = fmt::format("{}/levels/{}.json", engine.app.assetsDir, n);
-        std::ifstream in(path);
-        ASSERT_TRUE(in) << path;
-        std::stringstream text;
-        text << in.rdbuf();
         levels::LevelFile file;
-        ASSERT_TRUE(levels::ParseLevelJson(text.str(), path, file).ok);
+        const levels::LevelStatus read = levels::ReadLevelFile(path, file);
+        ASSERT_TRUE(read.ok) << read.error;
         levels::Deal deal;
         ASSERT_TRUE(levels::LevelDeal(file, deal).ok);
         levels::SolveResult solution = solver.Solve(deal);

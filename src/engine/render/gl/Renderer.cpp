@@ -34,11 +34,7 @@ Renderer::Renderer() = default;
 
 Renderer::~Renderer() {
     if (!ready_) return;
-    for (auto& [key, m] : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-    }
+    for (auto& [key, m] : meshes_) Release(m);
     GLuint vaos[] = {emptyVao_, colorVao_, uiVao_};
     glDeleteVertexArrays(3, vaos);
     GLuint buffers[] = {colorVbo_, uiVbo_, instanceVbo_};
@@ -92,14 +88,18 @@ bool Renderer::Init(GetProcAddress getProc, const std::string& assetsDir) {
     return true;
 }
 
+void Renderer::Release(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+}
+
 const Renderer::GpuMesh* Renderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
     auto it = meshes_.find(mesh.get());
     if (it != meshes_.end()) {
         if (it->second.source.lock() == mesh) return &it->second;
         // Another mesh now lives where a freed one was: build it afresh.
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
+        Release(it->second);
         meshes_.erase(it);
     }
     GpuMesh g;
@@ -146,9 +146,7 @@ void Renderer::PurgeMeshes() {
             ++it;
             continue;
         }
-        glDeleteVertexArrays(1, &it->second.vao);
-        glDeleteBuffers(1, &it->second.vbo);
-        glDeleteBuffers(1, &it->second.ibo);
+        Release(it->second);
         it = meshes_.erase(it);
     }
 }

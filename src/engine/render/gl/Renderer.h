@@ -53,6 +53,7 @@ class Renderer {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei count = 0;
     };
+    static void Release(GpuMesh& mesh);
     const GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
     void PurgeMeshes();
     void DrawBackground(int width, int height);
