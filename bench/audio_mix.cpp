@@ -20,7 +20,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double, std::milli>(b - a).count(); }
+double Ms(Clock::time_point a, Clock::time_point b) {
+    return std::chrono::duration<double, std::milli>(b - a).count();
+}
 
 }  // namespace
 
@@ -50,8 +52,8 @@ int main() {
     }
     const sn::AudioClip whole = sn::AudioClip::Load(music);
     fmt::print("audio_mix: music {:.1f} s, {} KB as Ogg Vorbis\n", whole.Duration(), bytes.size() / 1024);
-    fmt::print("  ready to play, streamed:     {:.2f} ms, holds {} KB (the file) plus the decoder\n", streamMs,
-               bytes.size() / 1024);
+    fmt::print("  ready to play, streamed:     {:.2f} ms, holds {} KB (the file) plus the decoder\n",
+               streamMs, bytes.size() / 1024);
     fmt::print("  ready to play, decoded whole: {:.2f} ms, holds {} KB of samples\n", wholeMs,
                whole.Samples().size() * sizeof(float) / 1024);
 
@@ -76,9 +78,10 @@ int main() {
     std::sort(us.begin(), us.end());
     double sum = 0.0;
     for (double v : us) sum += v;
-    fmt::print("  mix {} frames (music streamed + 8 one-shots), {} blocks: mean {:.1f} us  p50 {:.1f} us  p99 "
-               "{:.1f} us  max {:.1f} us (a block lasts {:.0f} us)\n",
-               kBlock, kBlocks, sum / kBlocks, us[us.size() / 2], us[size_t(0.99 * double(us.size() - 1))],
-               us.back(), 1e6 * kBlock / sn::AudioMixer::kDefaultSampleRate);
+    fmt::print(
+        "  mix {} frames (music streamed + 8 one-shots), {} blocks: mean {:.1f} us  p50 {:.1f} us  p99 "
+        "{:.1f} us  max {:.1f} us (a block lasts {:.0f} us)\n",
+        kBlock, kBlocks, sum / kBlocks, us[us.size() / 2], us[size_t(0.99 * double(us.size() - 1))],
+        us.back(), 1e6 * kBlock / sn::AudioMixer::kDefaultSampleRate);
     return 0;
 }

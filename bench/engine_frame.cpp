@@ -59,8 +59,8 @@ int main() {
     }
     for (int i = 0; i < 200; ++i) caller->Invoke(fmt::format("call{}", i), 1000.0f + float(i), [] {});
 
-    fmt::print("nodes {}, behaviours {}, tweens {}, pending calls {}\n", nodes.size(), engine.BehaviourCount(),
-               engine.tweens.Count(), engine.scheduler.PendingCalls());
+    fmt::print("nodes {}, behaviours {}, tweens {}, pending calls {}\n", nodes.size(),
+               engine.BehaviourCount(), engine.tweens.Count(), engine.scheduler.PendingCalls());
     run.Frames(120);  // warm-up
     std::vector<double> samples;
     for (int i = 0; i < 600; ++i) {
@@ -71,8 +71,10 @@ int main() {
     std::sort(samples.begin(), samples.end());
     double sum = 0;
     for (double s : samples) sum += s;
-    fmt::print("engine frame (CPU ms over 600 frames): mean {:.4f}  p50 {:.4f}  p99 {:.4f}  max {:.4f}  (target <= 0.3)\n",
-               sum / double(samples.size()), samples[samples.size() / 2], samples[samples.size() * 99 / 100],
-               samples.back());
+    fmt::print(
+        "engine frame (CPU ms over 600 frames): mean {:.4f}  p50 {:.4f}  p99 {:.4f}  max {:.4f}  (target <= "
+        "0.3)\n",
+        sum / double(samples.size()), samples[samples.size() / 2], samples[samples.size() * 99 / 100],
+        samples.back());
     return 0;
 }

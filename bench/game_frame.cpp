@@ -60,7 +60,8 @@ int main() {
     }
     sn::Camera* cam = engine.MainCamera();
     auto screenOf = [&](size_t i) {
-        glm::vec3 p = cam->WorldToScreenPoint(gc->floor[i % gc->floor.size()]->Position() + glm::vec3(0, 0.25f, 0));
+        glm::vec3 p =
+            cam->WorldToScreenPoint(gc->floor[i % gc->floor.size()]->Position() + glm::vec3(0, 0.25f, 0));
         return glm::vec2(p.x, p.y);
     };
     std::vector<double> samples;
@@ -78,9 +79,10 @@ int main() {
     std::sort(samples.begin(), samples.end());
     double sum = 0;
     for (double s : samples) sum += s;
-    fmt::print("game scene logic, level {} ({} floors, {} pieces), CPU ms over {} frames: mean {:.4f}  p50 {:.4f}  "
-               "p99 {:.4f}  max {:.4f}  (target <= 0.3)\n",
-               best, gc->floor.size(), bestPieces, samples.size(), sum / double(samples.size()),
-               samples[samples.size() / 2], samples[samples.size() * 99 / 100], samples.back());
+    fmt::print(
+        "game scene logic, level {} ({} floors, {} pieces), CPU ms over {} frames: mean {:.4f}  p50 {:.4f}  "
+        "p99 {:.4f}  max {:.4f}  (target <= 0.3)\n",
+        best, gc->floor.size(), bestPieces, samples.size(), sum / double(samples.size()),
+        samples[samples.size() / 2], samples[samples.size() * 99 / 100], samples.back());
     return 0;
 }

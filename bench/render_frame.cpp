@@ -1,6 +1,7 @@
 // The demo scene drawn offscreen on Mesa's software rasteriser (llvmpipe) at 540 x 960 with 4x
-// multisampling, then the game scene on its largest board: wall time per frame (events, the engine's frame, drawing, and waiting for the GPU
-// to finish) over 600 frames after 120 of warm-up, with a tap every half second so pieces move.
+// multisampling, then the game scene on its largest board: wall time per frame (events, the engine's frame,
+// drawing, and waiting for the GPU to finish) over 600 frames after 120 of warm-up, with a tap every half
+// second so pieces move.
 #include <time.h>
 
 #include <algorithm>
@@ -15,16 +16,16 @@
 #include "content/Demo.h"
 #include "content/GameContent.h"
 #include "content/LevelData.h"
-#include "engine/store/MemoryBackend.h"
-#include "engine/store/PreferenceStore.h"
-#include "engine/store/SaveStore.h"
-#include "puzzle/GameCamera.h"
-#include "puzzle/GameControl.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/Renderer.h"
+#include "engine/store/MemoryBackend.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/SaveStore.h"
+#include "puzzle/GameCamera.h"
+#include "puzzle/GameControl.h"
 
 namespace {
 
@@ -136,8 +137,8 @@ int Measure(bool game) {
     const double cpuPerFrame = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / measured;
     const double mainPerFrame = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainStart) / measured;
     const Figures f = Summarise(total), e = Summarise(engineMs), d = Summarise(drawMs);
-    fmt::print("render_frame: {}, {}x{} pixels, {}, {} draw calls, {} triangles, {} frames\n",
-               label, platform.DrawableWidth(), platform.DrawableHeight(), platform.GetRenderer()->Describe(),
+    fmt::print("render_frame: {}, {}x{} pixels, {}, {} draw calls, {} triangles, {} frames\n", label,
+               platform.DrawableWidth(), platform.DrawableHeight(), platform.GetRenderer()->Describe(),
                drawCalls, triangles, measured);
     fmt::print("  frame  mean {:.3f} ms  p50 {:.3f} ms  p99 {:.3f} ms  max {:.3f} ms  (target p99 <= 4 ms)\n",
                f.mean, f.p50, f.p99, f.max);

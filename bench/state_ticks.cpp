@@ -24,7 +24,9 @@ namespace {
 
 using Steady = std::chrono::steady_clock;
 
-double Ms(Steady::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Steady::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 }  // namespace
 
@@ -69,9 +71,10 @@ int main() {
     const auto at = [&](double q) { return ms[std::min(ms.size() - 1, size_t(q * double(ms.size())))]; };
     double sum = 0;
     for (double v : ms) sum += v;
-    fmt::print("state_ticks: {} ticks (BuildRoom + BuildIncome, 5 rooms)  mean {:.4f} ms  p50 {:.4f} ms  "
-               "p99 {:.4f} ms  p99.9 {:.4f} ms  max {:.3f} ms\n",
-               ms.size(), sum / double(ms.size()), at(0.5), at(0.99), at(0.999), ms.back());
+    fmt::print(
+        "state_ticks: {} ticks (BuildRoom + BuildIncome, 5 rooms)  mean {:.4f} ms  p50 {:.4f} ms  "
+        "p99 {:.4f} ms  p99.9 {:.4f} ms  max {:.3f} ms\n",
+        ms.size(), sum / double(ms.size()), at(0.5), at(0.99), at(0.999), ms.back());
     const bool ok = at(0.99) <= 0.2 && ms.back() <= 2.0;
     fmt::print("{} target p99 <= 0.2 ms, max <= 2 ms\n", ok ? "ok  " : "MISS");
     return 0;

@@ -21,7 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
 
 struct Figures {
     double p50, p99, p999, max;
@@ -34,8 +36,8 @@ Figures Summarise(std::vector<double> ms) {
 }
 
 void Print(const char* what, const Figures& f) {
-    fmt::print("{:<44} p50 {:.4f} ms  p99 {:.4f} ms  p99.9 {:.4f} ms  max {:.3f} ms\n", what, f.p50, f.p99, f.p999,
-               f.max);
+    fmt::print("{:<44} p50 {:.4f} ms  p99 {:.4f} ms  p99.9 {:.4f} ms  max {:.3f} ms\n", what, f.p50, f.p99,
+               f.p999, f.max);
 }
 
 // The save as the home scene leaves it: every key present, the pools filled.
@@ -84,15 +86,17 @@ std::vector<double> TimerTicks(sn::SaveStore& save, int ticks) {
 std::vector<double> TicksWithAutoCheckpoint(const std::filesystem::path& path, int ticks) {
     sqlite3* db = nullptr;
     sqlite3_open(path.c_str(), &db);
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE entries(key TEXT PRIMARY KEY "
-                 "NOT NULL, type INTEGER NOT NULL, value BLOB NOT NULL) WITHOUT ROWID",
-                 nullptr, nullptr, nullptr);
+    sqlite3_exec(
+        db,
+        "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; CREATE TABLE entries(key TEXT PRIMARY KEY "
+        "NOT NULL, type INTEGER NOT NULL, value BLOB NOT NULL) WITHOUT ROWID",
+        nullptr, nullptr, nullptr);
     sqlite3_stmt* upsert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO entries VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
-                       "value = excluded.value",
-                       -1, &upsert, nullptr);
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO entries VALUES(?1, ?2, ?3) ON CONFLICT(key) DO UPDATE SET type = excluded.type, "
+        "value = excluded.value",
+        -1, &upsert, nullptr);
     std::vector<float> values(5, 600.0f);
     std::vector<double> ms;
     for (int t = 0; t < ticks; ++t) {
@@ -137,7 +141,8 @@ int main() {
 
         const auto pause = Clock::now();
         save.Checkpoint();
-        fmt::print("  Checkpoint() on pause: {:.2f} ms, log {} KiB after\n", Ms(Clock::now() - pause), logKiB());
+        fmt::print("  Checkpoint() on pause: {:.2f} ms, log {} KiB after\n", Ms(Clock::now() - pause),
+                   logKiB());
 
         // Still two hundred times the game's rate, but with room between ticks as frames leave it.
         std::vector<double> spaced;
@@ -150,10 +155,11 @@ int main() {
             }
         }
         Print("timer tick (3 writes), one per 5 ms", Summarise(spaced));
-        fmt::print("  {} checkpoints on the worker, log {} KiB\n", sqlite->WorkerCheckpoints() - checkpointsBefore,
-                   logKiB());
+        fmt::print("  {} checkpoints on the worker, log {} KiB\n",
+                   sqlite->WorkerCheckpoints() - checkpointsBefore, logKiB());
     }
-    Print("same writes, SQLite checkpointing on the writer", Summarise(TicksWithAutoCheckpoint(dir / "auto.db", kTicks)));
+    Print("same writes, SQLite checkpointing on the writer",
+          Summarise(TicksWithAutoCheckpoint(dir / "auto.db", kTicks)));
 
     {
         sn::PreferenceStore prefs(sn::SqliteBackend::Open(dir / "prefs.db"));
@@ -167,7 +173,8 @@ int main() {
         const auto begin = Clock::now();
         int sum = 0;
         for (int i = 0; i < 1'000'000; ++i) sum += prefs.GetInt("Music", 1);
-        fmt::print("{:<44} {:.1f} ns (sum {})\n", "preference read", Ms(Clock::now() - begin) * 1e6 / 1e6, sum);
+        fmt::print("{:<44} {:.1f} ns (sum {})\n", "preference read", Ms(Clock::now() - begin) * 1e6 / 1e6,
+                   sum);
     }
 
     {
@@ -183,8 +190,8 @@ int main() {
         const double openMs = Ms(Clock::now() - begin);
         const auto readBegin = Clock::now();
         const size_t n = save.ReadIntList("One", {}).size();
-        fmt::print("{:<44} open {:.1f} ms, read {:.1f} ms ({} entries)\n", "save with a 1,000,000-entry list", openMs,
-                   Ms(Clock::now() - readBegin), n);
+        fmt::print("{:<44} open {:.1f} ms, read {:.1f} ms ({} entries)\n", "save with a 1,000,000-entry list",
+                   openMs, Ms(Clock::now() - readBegin), n);
     }
 
     std::error_code ec;

@@ -64,7 +64,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.demo = true;
         } else if (a == "--frames") {
             long n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 0) return fail("--frames needs a whole number of frames");
+            if (!value(v) || !ParseNumber(v, n) || n < 0)
+                return fail("--frames needs a whole number of frames");
             o.frames = n;
         } else if (a == "--seconds") {
             double s = 0;
@@ -82,7 +83,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             o.screenshot = v;
         } else if (a == "--time-scale") {
             double x = 0;
-            if (!value(v) || !ParseNumber(v, x) || x < 0) return fail("--time-scale needs a number of 0 or more");
+            if (!value(v) || !ParseNumber(v, x) || x < 0)
+                return fail("--time-scale needs a number of 0 or more");
             o.timeScale = x;
         } else {
             return fail(fmt::format("unknown option {}", a));

@@ -14,7 +14,8 @@ std::string AssetsDir() {
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         for (auto dir = exe.parent_path(); !dir.empty() && dir != dir.root_path(); dir = dir.parent_path())
-            if (std::filesystem::exists(dir / "assets" / "catalogue.json", ec)) return (dir / "assets").string();
+            if (std::filesystem::exists(dir / "assets" / "catalogue.json", ec))
+                return (dir / "assets").string();
     }
     return STACKNEST_SOURCE_ASSETS;
 }

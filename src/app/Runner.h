@@ -6,7 +6,7 @@
 namespace sn {
 class Platform;
 class AudioMixer;
-}
+}  // namespace sn
 
 namespace sn::app {
 

@@ -14,7 +14,7 @@ namespace sn::app {
 // One run of the game on a platform, advanced a frame at a time: the desktop loops over Step,
 // the browser calls it from its animation frames.
 class Session {
-public:
+  public:
     // mixer: what the platform's audio device plays, if it has one.
     Session(const Options& options, Platform& platform, AudioMixer* mixer = nullptr);
     ~Session();
@@ -32,7 +32,7 @@ public:
     Engine& GetEngine() { return *engine_; }
     long Frames() const { return frames_; }
 
-private:
+  private:
     Options options_;
     Platform& platform_;
     AudioMixer* mixer_;

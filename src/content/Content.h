@@ -4,7 +4,7 @@
 namespace sn {
 class Engine;
 class AudioMixer;
-}
+}  // namespace sn
 
 namespace sn::content {
 

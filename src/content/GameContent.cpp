@@ -73,7 +73,9 @@ TemplateBuilder LevelBuilder(LevelData data) {
             gc->floor.push_back(stack);
         }
         Node* hand = root->CreateChild("Hand");
-        const auto& h = data.hand ? *data.hand : std::array<float, 3>{data.point[0], 0.51f, FloorManagerZ(int(data.floors.size()), data.rows)};
+        const auto& h = data.hand ? *data.hand
+                                  : std::array<float, 3>{data.point[0], 0.51f,
+                                                         FloorManagerZ(int(data.floors.size()), data.rows)};
         hand->SetLocalPosition({h[0], h[1], h[2]});
         looks::Hand(*hand);
         hand->SetActive(false);
@@ -125,7 +127,8 @@ void RegisterGameTemplates(Engine& engine, const std::string& levelsDir) {
         RegisterLevel(engine, *data);
         ++loaded;
     }
-    if (loaded < kLevelCount) LogWarnF("{} of {} levels could be loaded from {}", loaded, kLevelCount, levelsDir);
+    if (loaded < kLevelCount)
+        LogWarnF("{} of {} levels could be loaded from {}", loaded, kLevelCount, levelsDir);
 }
 
 void RegisterLevel(Engine& engine, const LevelData& level) {
@@ -154,7 +157,9 @@ void BuildGameInterface(Scene& scene, Camera* camera) {
     auto* uc = canvasNode->AddComponent<UIControl>();
     uc->canvas = canvasNode;
     uc->coin = scene.GetEngine().templates.Has("Coin") ? scene.GetEngine().templates.Find("Coin") : nullptr;
-    uc->effs = scene.GetEngine().templates.Has("Effect/Merge") ? scene.GetEngine().templates.Find("Effect/Merge") : nullptr;
+    uc->effs = scene.GetEngine().templates.Has("Effect/Merge")
+                   ? scene.GetEngine().templates.Find("Effect/Merge")
+                   : nullptr;
 
     // Top bar: the balance on the left, the level title in the middle, home on the right.
     Node* coinBar = Anchored(canvasNode, "CoinBar", {0.0f, 1.0f}, {40.0f, -60.0f}, {300.0f, 100.0f});
@@ -162,8 +167,10 @@ void BuildGameInterface(Scene& scene, Camera* camera) {
     Node* coinIcon = Element(coinBar, "CoinIcon", {-100.0f, 0.0f}, {90.0f, 90.0f});
     AddImage(coinIcon, "Coin");
     uc->coinImg = coinIcon;
-    uc->coinOneText = AddText(Element(coinBar, "CoinText", {40.0f, 0.0f}, {180.0f, 80.0f}), "0", 54.0f, kWhite);
-    uc->levelText = AddText(Anchored(canvasNode, "LevelText", {0.5f, 1.0f}, {0.0f, -70.0f}, {500.0f, 100.0f}), "", 64.0f, kWhite);
+    uc->coinOneText =
+        AddText(Element(coinBar, "CoinText", {40.0f, 0.0f}, {180.0f, 80.0f}), "0", 54.0f, kWhite);
+    uc->levelText = AddText(Anchored(canvasNode, "LevelText", {0.5f, 1.0f}, {0.0f, -70.0f}, {500.0f, 100.0f}),
+                            "", 64.0f, kWhite);
     Node* home = Anchored(canvasNode, "HomeButton", {1.0f, 1.0f}, {-40.0f, -55.0f}, {110.0f, 110.0f});
     AddImage(home, "Icon_Home");
     AddButton(home);
@@ -205,7 +212,8 @@ void BuildGameInterface(Scene& scene, Camera* camera) {
     auto resultPanel = [&](const char* name, float height) {
         Node* p = Element(canvasNode, name, {0.0f, 40.0f}, {860.0f, height});
         AddImage(p, "Panel_Card", kCard);
-        AddTerm(Element(p, "Title", {0.0f, height * 0.5f - 90.0f}, {760.0f, 100.0f}), "game.win_title", 72.0f, kInk);
+        AddTerm(Element(p, "Title", {0.0f, height * 0.5f - 90.0f}, {760.0f, 100.0f}), "game.win_title", 72.0f,
+                kInk);
         Node* reward = Element(p, "Reward", {0.0f, -height * 0.5f + 330.0f}, {400.0f, 100.0f});
         AddImage(Element(reward, "Coin", {-90.0f, 0.0f}, {90.0f, 90.0f}), "Coin");
         Text* coins = AddText(Element(reward, "Amount", {50.0f, 0.0f}, {200.0f, 90.0f}), "0", 64.0f, kAccent);
@@ -216,7 +224,8 @@ void BuildGameInterface(Scene& scene, Camera* camera) {
         Node* twice = Element(p, "Double", {200.0f, -height * 0.5f + 130.0f}, {340.0f, 120.0f});
         AddImage(twice, "Panel_Button", kGreen);
         AddTerm(Element(twice, "Label", {30.0f, 0.0f}, {260.0f, 90.0f}), "game.win_double", 40.0f, kWhite);
-        AddImage(Element(twice, "AdMarker", {-130.0f, 0.0f}, {70.0f, 70.0f}), "Icon_Ad")->raycastTarget = false;
+        AddImage(Element(twice, "AdMarker", {-130.0f, 0.0f}, {70.0f, 70.0f}), "Icon_Ad")->raycastTarget =
+            false;
         uc->btn.push_back(AddButton(twice));
         p->SetActive(false);
         return std::pair<Node*, Text*>{p, coins};
@@ -226,10 +235,12 @@ void BuildGameInterface(Scene& scene, Camera* camera) {
     uc->winOneCoinText = winOneCoins;
     Node* progress = Element(winOne, "Progress", {0.0f, 110.0f}, {340.0f, 340.0f});
     uc->silhouettesMask = AddImage(Element(progress, "Mask", {0.0f, 0.0f}, {320.0f, 320.0f}), "Silhouette_1");
-    uc->silhouettes = AddImage(Element(progress, "Picture", {0.0f, 0.0f}, {320.0f, 320.0f}), "Illustration_1");
+    uc->silhouettes =
+        AddImage(Element(progress, "Picture", {0.0f, 0.0f}, {320.0f, 320.0f}), "Illustration_1");
     uc->silhouettes->type = Image::Type::Filled;
     uc->silhouettes->fillMethod = Image::FillMethod::Vertical;
-    uc->silhouettesSchedule = AddText(Element(winOne, "Percent", {0.0f, -90.0f}, {300.0f, 70.0f}), "0%", 50.0f, kInk);
+    uc->silhouettesSchedule =
+        AddText(Element(winOne, "Percent", {0.0f, -90.0f}, {300.0f, 70.0f}), "0%", 50.0f, kInk);
     auto [winTwo, winTwoCoins] = resultPanel("WinTwo", 760.0f);
     uc->winTwo = winTwo;
     uc->winTwoCoinText = winTwoCoins;
@@ -241,7 +252,8 @@ void BuildGameInterface(Scene& scene, Camera* camera) {
     pop->SetLocalScale(0.0f);
     AddImage(pop, "Panel_Card", kCard);
     AddTerm(Element(pop, "Title", {0.0f, 380.0f}, {760.0f, 100.0f}), "game.unlock_title", 64.0f, kInk);
-    uc->unlockSilhouettes = AddImage(Element(pop, "Picture", {0.0f, 40.0f}, {460.0f, 460.0f}), "Illustration_1");
+    uc->unlockSilhouettes =
+        AddImage(Element(pop, "Picture", {0.0f, 40.0f}, {460.0f, 460.0f}), "Illustration_1");
     Node* ok = Element(pop, "Close", {0.0f, -360.0f}, {340.0f, 120.0f});
     AddImage(ok, "Panel_Button", kBlue);
     AddTerm(Element(ok, "Label", {0.0f, 0.0f}, {300.0f, 90.0f}), "game.unlock_ok", 46.0f, kWhite);

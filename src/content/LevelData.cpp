@@ -32,13 +32,15 @@ LevelParse ParseLevel(const std::string& text, LevelData& out) {
         if (!p.is_number()) return fail("\"point\" must be a list of numbers");
         d.point.push_back(p.get<float>());
     }
-    if (int(d.point.size()) != d.rows) return fail(fmt::format("\"point\" has {} entries for {} rows", d.point.size(), d.rows));
+    if (int(d.point.size()) != d.rows)
+        return fail(fmt::format("\"point\" has {} entries for {} rows", d.point.size(), d.rows));
     if (!j.contains("floors") || !j["floors"].is_array() || j["floors"].empty() || j["floors"].size() > 20)
         return fail("\"floors\" must be a list of 1 to 20 floors");
     int pieces = 0;
     for (auto& f : j["floors"]) {
         if (!f.is_array()) return fail("each floor must be a list of colour tags");
-        if (int(f.size()) > d.layerNum) return fail(fmt::format("a floor holds {} pieces, more than {}", f.size(), d.layerNum));
+        if (int(f.size()) > d.layerNum)
+            return fail(fmt::format("a floor holds {} pieces, more than {}", f.size(), d.layerNum));
         std::vector<std::string> floor;
         for (auto& t : f) {
             if (!t.is_string() || t.get<std::string>().empty()) return fail("a colour tag must be a name");
@@ -82,6 +84,8 @@ float FloorManagerZ(int floors, int rows) {
     return -1.15f + 1.25f * float(rowCount - 1);
 }
 
-float RowZ(int row) { return -2.0f * float(row); }
+float RowZ(int row) {
+    return -2.0f * float(row);
+}
 
 }  // namespace sn::content

@@ -24,12 +24,18 @@ struct TagLook {
 
 // Clear, saturated colours that stay apart for most eyes, each with its own mark as well.
 constexpr std::array<TagLook, 12> kLooks = {{
-    {"Red", {0.92f, 0.22f, 0.24f, 1.0f}, 0},     {"Orange", {1.00f, 0.55f, 0.12f, 1.0f}, 1},
-    {"Yellow", {1.00f, 0.85f, 0.15f, 1.0f}, 2},  {"Green", {0.25f, 0.72f, 0.30f, 1.0f}, 3},
-    {"Cyan", {0.20f, 0.80f, 0.85f, 1.0f}, 4},    {"Blue", {0.20f, 0.42f, 0.92f, 1.0f}, 5},
-    {"Purple", {0.58f, 0.32f, 0.85f, 1.0f}, 6},  {"Pink", {1.00f, 0.50f, 0.75f, 1.0f}, 7},
-    {"Brown", {0.55f, 0.35f, 0.20f, 1.0f}, 8},   {"White", {0.96f, 0.96f, 0.94f, 1.0f}, 9},
-    {"Black", {0.16f, 0.16f, 0.20f, 1.0f}, 10},  {"Grey", {0.58f, 0.60f, 0.64f, 1.0f}, 11},
+    {"Red", {0.92f, 0.22f, 0.24f, 1.0f}, 0},
+    {"Orange", {1.00f, 0.55f, 0.12f, 1.0f}, 1},
+    {"Yellow", {1.00f, 0.85f, 0.15f, 1.0f}, 2},
+    {"Green", {0.25f, 0.72f, 0.30f, 1.0f}, 3},
+    {"Cyan", {0.20f, 0.80f, 0.85f, 1.0f}, 4},
+    {"Blue", {0.20f, 0.42f, 0.92f, 1.0f}, 5},
+    {"Purple", {0.58f, 0.32f, 0.85f, 1.0f}, 6},
+    {"Pink", {1.00f, 0.50f, 0.75f, 1.0f}, 7},
+    {"Brown", {0.55f, 0.35f, 0.20f, 1.0f}, 8},
+    {"White", {0.96f, 0.96f, 0.94f, 1.0f}, 9},
+    {"Black", {0.16f, 0.16f, 0.20f, 1.0f}, 10},
+    {"Grey", {0.58f, 0.60f, 0.64f, 1.0f}, 11},
 }};
 
 const TagLook* Find(const std::string& tag) {
@@ -53,7 +59,8 @@ Mesh WithoutHiddenFaces(Mesh mesh, bool coveredAbove = false) {
     std::vector<uint32_t> kept;
     kept.reserve(mesh.indices.size());
     for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-        const glm::vec3 a = mesh.vertices[mesh.indices[i]].position, b = mesh.vertices[mesh.indices[i + 1]].position,
+        const glm::vec3 a = mesh.vertices[mesh.indices[i]].position,
+                        b = mesh.vertices[mesh.indices[i + 1]].position,
                         c = mesh.vertices[mesh.indices[i + 2]].position;
         const glm::vec3 n = glm::cross(b - a, c - a);
         if (glm::length(n) <= 0.0f) continue;
@@ -98,19 +105,20 @@ enum MeshKind { kPiece, kCoveredPiece, kFloorMesh, kDollBody, kDollHead, kPedest
 // A covered piece shows only its front, where the sides of twelve segments meet the sixteen of the
 // piece above within half a pixel.
 Mesh PieceMesh(bool coveredAbove) {
-    return WithoutHiddenFaces(Mesh::RoundedCylinder(0.27f, 0.12f, 0.035f, coveredAbove ? 12 : 16, 1), coveredAbove);
+    return WithoutHiddenFaces(Mesh::RoundedCylinder(0.27f, 0.12f, 0.035f, coveredAbove ? 12 : 16, 1),
+                              coveredAbove);
 }
 
 // Meshes are shared by every node that shows them. A reference, since the stack looks compare
 // against them every frame.
 const std::shared_ptr<const Mesh>& Shared(MeshKind which) {
     static const std::array<std::shared_ptr<const Mesh>, 6> meshes = {
-        std::make_shared<const Mesh>(PieceMesh(false)),                                     // piece
-        std::make_shared<const Mesh>(PieceMesh(true)),                                      // under another
-        std::make_shared<const Mesh>(FloorMesh()),                                          // base and rod
-        std::make_shared<const Mesh>(Mesh::Capsule(0.17f, 0.46f, 16, 4)),                  // doll body
-        std::make_shared<const Mesh>(Mesh::Sphere(0.15f, 16, 8)),                          // doll head
-        std::make_shared<const Mesh>(Mesh::RoundedCylinder(0.3f, 0.05f, 0.02f, 20, 1)),    // pedestal
+        std::make_shared<const Mesh>(PieceMesh(false)),                                  // piece
+        std::make_shared<const Mesh>(PieceMesh(true)),                                   // under another
+        std::make_shared<const Mesh>(FloorMesh()),                                       // base and rod
+        std::make_shared<const Mesh>(Mesh::Capsule(0.17f, 0.46f, 16, 4)),                // doll body
+        std::make_shared<const Mesh>(Mesh::Sphere(0.15f, 16, 8)),                        // doll head
+        std::make_shared<const Mesh>(Mesh::RoundedCylinder(0.3f, 0.05f, 0.02f, 20, 1)),  // pedestal
     };
     return meshes[size_t(which)];
 }
@@ -148,7 +156,8 @@ class StackLook : public Behaviour {
             bool covered = false;
             if (i + 1 < n && stack->Child(i + 1)->ActiveInHierarchy()) {
                 const glm::vec3 d = stack->Child(i + 1)->Position() - piece->Position();
-                covered = std::abs(d.x) < 0.01f && std::abs(d.z) < 0.01f && d.y > 0.0f && d.y < kPieceSlot + 0.01f;
+                covered =
+                    std::abs(d.x) < 0.01f && std::abs(d.z) < 0.01f && d.y > 0.0f && d.y < kPieceSlot + 0.01f;
             }
             r->mesh = Shared(covered ? kCoveredPiece : kPiece);
         }
@@ -191,7 +200,8 @@ void Piece(Node& piece, const std::string& tag) {
     mark->SetLocalPosition({0.0f, 0.062f, -0.285f});
     // All marks share one picture (4 x 3 cells), so the marks of a board are one draw.
     auto* s = AddSprite(*mark, "Marks", {0.11f, 0.11f}, true);
-    if (const TagLook* l = Find(tag)) s->uvRect = {float(l->mark % 4) / 4.0f, float(l->mark / 4) / 3.0f, 0.25f, 1.0f / 3.0f};
+    if (const TagLook* l = Find(tag))
+        s->uvRect = {float(l->mark % 4) / 4.0f, float(l->mark / 4) / 3.0f, 0.25f, 1.0f / 3.0f};
     const bool light = tag == "White" || tag == "Yellow" || tag == "Cyan";
     s->color = light ? glm::vec4(0.15f, 0.15f, 0.2f, 0.75f) : glm::vec4(1.0f, 1.0f, 1.0f, 0.85f);
     s->sortingOrder = 1;
@@ -201,7 +211,9 @@ void Hand(Node& hand) {
     Node* pointer = hand.CreateChild("Pointer");
     pointer->SetLocalPosition({0.12f, 0.25f, 0.0f});
     AddSprite(*pointer, "Icon_Hand", {0.55f, 0.55f}, true)->sortingOrder = 5;
-    tween::LocalMoveAxis(*pointer, tween::Axis::Y, 0.1f, 0.5f).SetEase(Ease::InOutSine).SetLoops(-1, LoopType::Yoyo);
+    tween::LocalMoveAxis(*pointer, tween::Axis::Y, 0.1f, 0.5f)
+        .SetEase(Ease::InOutSine)
+        .SetLoops(-1, LoopType::Yoyo);
 }
 
 void Doll(Node& doll, const std::string& tag) {

@@ -35,7 +35,9 @@ Image* AddImage(Node* node, const std::string& texture, glm::vec4 color) {
     if (auto* r = node->GetComponent<UiRect>()) img->sprite.size = r->sizeDelta;
     img->color = color;
     // The drawn panels stretch between fixed rounded corners (128-pixel pictures).
-    const float corner = texture == "Panel_Card" ? 30.0f : texture == "Panel_Button" || texture == "Panel_Pill" ? 62.0f : 0.0f;
+    const float corner = texture == "Panel_Card"                                ? 30.0f
+                         : texture == "Panel_Button" || texture == "Panel_Pill" ? 62.0f
+                                                                                : 0.0f;
     if (corner > 0.0f) {
         img->type = Image::Type::Sliced;
         img->sprite.size = {128.0f, 128.0f};

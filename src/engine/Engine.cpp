@@ -57,7 +57,9 @@ void Engine::Shutdown() {
     unstarted_.clear();
 }
 
-Scene* Engine::TargetScene() const { return building_ ? building_ : scenes.Active(); }
+Scene* Engine::TargetScene() const {
+    return building_ ? building_ : scenes.Active();
+}
 
 // --- lifecycle ----------------------------------------------------------------------------------
 
@@ -248,7 +250,8 @@ void Engine::RunTicks() {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i].weak.get();
-        if (!b || !b->started_ || !b->enabled_ || b->GetNode().PendingDestroy() || !b->GetNode().ActiveInHierarchy())
+        if (!b || !b->started_ || !b->enabled_ || b->GetNode().PendingDestroy() ||
+            !b->GetNode().ActiveInHierarchy())
             continue;
         b->OnFrame();
     }
@@ -258,7 +261,8 @@ void Engine::RunLateTicks() {
     const size_t count = behaviours_.size();
     for (size_t i = 0; i < count; ++i) {
         Behaviour* b = behaviours_[i].weak.get();
-        if (!b || !b->started_ || !b->enabled_ || b->GetNode().PendingDestroy() || !b->GetNode().ActiveInHierarchy())
+        if (!b || !b->started_ || !b->enabled_ || b->GetNode().PendingDestroy() ||
+            !b->GetNode().ActiveInHierarchy())
             continue;
         b->OnLateFrame();
     }

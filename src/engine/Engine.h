@@ -41,18 +41,18 @@ struct Screen {
 
 // Flags the game sets for the platform and the platform sets for the game.
 struct Application {
-    bool quitOnBack = false;        // the device's back button closes the application
-    bool quitRequested = false;     // set by Quit(); the platform loop ends
+    bool quitOnBack = false;     // the device's back button closes the application
+    bool quitRequested = false;  // set by Quit(); the platform loop ends
     bool paused = false;
-    bool networkReachable = true;   // reported by the platform
-    std::string dataDir;            // where the stores live (empty: the platform default)
-    std::string assetsDir;          // the game's data and artwork (levels, catalogue, phrases, textures)
+    bool networkReachable = true;  // reported by the platform
+    std::string dataDir;           // where the stores live (empty: the platform default)
+    std::string assetsDir;         // the game's data and artwork (levels, catalogue, phrases, textures)
 };
 
 // One engine: clocks, input, scenes and everything that runs in a frame. No globals: objects find
 // it through their node.
 class Engine {
-public:
+  public:
     Engine();
     ~Engine();
     Engine(const Engine&) = delete;
@@ -115,7 +115,7 @@ public:
     void OnBehaviourEnabledChanged(Behaviour& b);
     void BringToLife(Node& subtree);
 
-private:
+  private:
     friend class SceneManager;
     void RunStarts();
     void RunTicks();

@@ -22,8 +22,10 @@ Catalogue Catalogue::Shipped() {
                          800, 800, 800, 800, 850, 850, 850, 900, 900, 900};
     c.currentPrice[2] = {900,  900,  950,  950,  950,  950,  1000, 1000, 1000, 1000, 1000,
                          1050, 1050, 1050, 1050, 1100, 1100, 1100, 1100, 1150, 1150, 1150};
-    c.currentPrice[3] = {1150, 1200, 1200, 1250, 1250, 1300, 1300, 1300, 1350, 1350, 1400, 1400, 1450, 1450, 1500};
-    c.currentPrice[4] = {1500, 1550, 1600, 1650, 1700, 1700, 1750, 1800, 1800, 1850, 1900, 1900, 1950, 1950, 2000};
+    c.currentPrice[3] = {1150, 1200, 1200, 1250, 1250, 1300, 1300, 1300,
+                         1350, 1350, 1400, 1400, 1450, 1450, 1500};
+    c.currentPrice[4] = {1500, 1550, 1600, 1650, 1700, 1700, 1750, 1800,
+                         1800, 1850, 1900, 1900, 1950, 1950, 2000};
     static constexpr const char* kRoomWords[5] = {"One", "Two", "Three", "Four", "Five"};
     for (size_t r = 0; r < 5; ++r)
         for (int f = 1; f <= kRoomPieces[r]; ++f) c.sp[r].push_back(fmt::format("{}_{}", kRoomWords[r], f));
@@ -57,8 +59,10 @@ Catalogue Catalogue::Load(const std::string& path) {
         // The goals are fixed by the task titles and the daily progress step.
         std::vector<int> goals = c.dailyGoals;
         if (j.Ints("dailyGoals", goals, 4, 0, 1'000'000)) {
-            if (goals == std::vector<int>{10, 3, 5, 3}) c.dailyGoals = goals;
-            else j.Refuse("dailyGoals", "is not 10, 3, 5, 3");
+            if (goals == std::vector<int>{10, 3, 5, 3})
+                c.dailyGoals = goals;
+            else
+                j.Refuse("dailyGoals", "is not 10, 3, 5, 3");
         }
     }
     for (size_t r = 0; r < 5; ++r) {
@@ -73,8 +77,10 @@ Catalogue Catalogue::Load(const std::string& path) {
     j.Floats("y", c.y, 5, -1e6f, 1e6f);
     j.Floats("returnY", c.returnY, -1, -1e6f, 1e6f);
     j.Bool("adIsRelease", c.adIsRelease);
-    if (const auto* save = j.Field("save"); save && save->is_object()) c.save = SaveStart::FromJson(*save, path);
-    else j.Refuse("save", "is missing or not an object");
+    if (const auto* save = j.Field("save"); save && save->is_object())
+        c.save = SaveStart::FromJson(*save, path);
+    else
+        j.Refuse("save", "is missing or not an object");
     return c;
 }
 

@@ -12,8 +12,8 @@ namespace sn {
 struct Catalogue {
     std::vector<int> dailyReward;
     std::vector<int> dailyGoals;
-    std::array<std::vector<int>, 5> currentPrice;       // oneCurrentPrice ... fiveCurrentPrice
-    std::array<std::vector<std::string>, 5> sp;         // oneSp ... fiveSp: texture names
+    std::array<std::vector<int>, 5> currentPrice;  // oneCurrentPrice ... fiveCurrentPrice
+    std::array<std::vector<std::string>, 5> sp;    // oneSp ... fiveSp: texture names
     std::vector<std::string> illustrationsUnlock, illustrationsLock, getMask, get;
     std::vector<float> y, returnY;
     bool adIsRelease = false;

@@ -18,7 +18,9 @@ DataManager* DataManager::instance = nullptr;
 
 DataManager::DataManager() = default;
 
-DataManager::DataManager(const Catalogue& catalogue) { Configure(catalogue); }
+DataManager::DataManager(const Catalogue& catalogue) {
+    Configure(catalogue);
+}
 
 void DataManager::Configure(const Catalogue& c) {
     dailyReward = c.dailyReward;
@@ -87,8 +89,8 @@ void DataManager::Refresh() {
     save->SaveDate();
 }
 
-std::vector<int>& DataManager::GetRandomSequence(std::vector<int>& random, std::vector<int>& number, int total,
-                                                 int count) {
+std::vector<int>& DataManager::GetRandomSequence(std::vector<int>& random, std::vector<int>& number,
+                                                 int total, int count) {
     return GetRandomSequence(random, number, total, count, GetEngine());
 }
 
@@ -125,9 +127,13 @@ float DataManager::ReadSilhouettesScheduleData() {
     return p.HasKey("SilhouettesSchedule") ? p.GetFloat("SilhouettesSchedule", 0.0f) : 0.0f;
 }
 
-bool DataManager::IsNetworkReachability() { return GetEngine().app.networkReachable; }
+bool DataManager::IsNetworkReachability() {
+    return GetEngine().app.networkReachable;
+}
 
-int DataManager::LastRoom() { return std::min(ReadIllustrationsData(), 4); }
+int DataManager::LastRoom() {
+    return std::min(ReadIllustrationsData(), 4);
+}
 
 void DataManager::BuildRoom() {
     Save* save = Save::instance;
@@ -145,7 +151,8 @@ void DataManager::BuildRoom() {
             GetRandomSequence(save->Offer(i), save->Pool(i), 0, 2);
             save->SaveDate();
             save->timer[r] = 600.0f;
-            if (e.scenes.ActiveName() == "Build" && HomeInterface::instance) HomeInterface::instance->ShowShopCards();
+            if (e.scenes.ActiveName() == "Build" && HomeInterface::instance)
+                HomeInterface::instance->ShowShopCards();
         }
     }
     if (changed) e.Saves().WriteFloatArray("Timer", save->timer);
@@ -198,33 +205,42 @@ const std::vector<std::string>& DataManager::Pictures(int room) const {
 
 void DataManager::Languages() {
     // Without a Localization the game runs in its first-launch language.
-    const Language language = Localization::Instance ? Localization::Instance->languageIsChinese : Language::EN;
+    const Language language =
+        Localization::Instance ? Localization::Instance->languageIsChinese : Language::EN;
     if (language == Language::CN) {
         dailyTasks = {"完成10次关卡", "使用3次道具", "观看5次广告", "购买3件商品"};
-        oneName = {"盆栽", "落地灯", "沙发", "冰箱", "置物架", "置物架", "衣柜", "衣架", "壁画", "桌子", "地毯"};
-        twoName = {"墙纸", "窗户", "灯", "床头柜", "床头柜", "床", "床尾凳", "小木屋", "地毯", "柜门",
-                   "栏杆", "楼梯", "吊灯", "书", "老鼠玩偶", "小熊玩偶", "镜子", "地毯", "桌子", "椅子"};
-        threeName = {"串灯", "盆栽", "壁画", "壁画", "盆栽", "窗帘", "珠帘", "窗台装饰", "梯子", "盆栽", "盆栽",
-                     "置物架", "置物架", "置物架", "置物架", "钥匙镜子", "床", "摆钟", "摇椅", "地毯", "枕头", "枕头"};
-        fourName = {"窗帘", "盆栽", "装饰", "内阁", "飘窗", "内阁", "置物架", "置物架",
-                    "墙面装饰", "床", "沙发", "垃圾桶", "桌子", "盆栽", "盆栽"};
-        fiveName = {"窗帘", "地毯", "壁炉", "内阁", "置物架", "飘窗", "图标", "串灯",
-                    "花圈", "圣诞树", "礼盒", "礼盒", "椅子", "椅子", "桌子"};
+        oneName = {"盆栽", "落地灯", "沙发", "冰箱", "置物架", "置物架",
+                   "衣柜", "衣架",   "壁画", "桌子", "地毯"};
+        twoName = {"墙纸",     "窗户",     "灯",   "床头柜", "床头柜", "床",   "床尾凳",
+                   "小木屋",   "地毯",     "柜门", "栏杆",   "楼梯",   "吊灯", "书",
+                   "老鼠玩偶", "小熊玩偶", "镜子", "地毯",   "桌子",   "椅子"};
+        threeName = {"串灯", "盆栽", "壁画", "壁画",   "盆栽",   "窗帘",   "珠帘",   "窗台装饰",
+                     "梯子", "盆栽", "盆栽", "置物架", "置物架", "置物架", "置物架", "钥匙镜子",
+                     "床",   "摆钟", "摇椅", "地毯",   "枕头",   "枕头"};
+        fourName = {"窗帘",     "盆栽", "装饰", "内阁",   "飘窗", "内阁", "置物架", "置物架",
+                    "墙面装饰", "床",   "沙发", "垃圾桶", "桌子", "盆栽", "盆栽"};
+        fiveName = {"窗帘", "地毯",   "壁炉", "内阁", "置物架", "飘窗", "图标", "串灯",
+                    "花圈", "圣诞树", "礼盒", "礼盒", "椅子",   "椅子", "桌子"};
     } else if (language == Language::EN) {
         dailyTasks = {"Completed 10 levels", "Use 3 props", "Watch 5 ads", "Buy 3 items"};
-        oneName = {"potted plants", "floor lamp", "sofa", "refrigerator", "shelf", "shelf",
-                   "wardrobe", "coat hanger", "hanging pictures", "table", "carpet"};
-        twoName = {"wallpaper", "window", "lamp", "bedside table", "bedside table", "bed", "Bed end stool",
-                   "small cabinet", "carpet", "cabinet door", "railing", "ladder", "chandelier", "book",
-                   "mouse doll", "bear doll", "mirror", "carpet", "table", "chair"};
-        threeName = {"string lights", "potted plants", "mural", "mural", "potted plants", "curtain",
-                     "bead curtain", "window sill decoration", "ladder", "potted plants", "potted plants",
-                     "shelf", "shelf", "shelf", "shelf", "Key mirror", "bed", "pendulum clock",
-                     "rocking chair", "carpet", "pillow", "pillow"};
-        fourName = {"curtain", "flower", "decorate", "cabinet", "bay window", "cabinet", "shelf", "shelf",
-                    "wall decoration", "bed", "soft", "garbage can", "table", "potted plants", "potted plants"};
-        fiveName = {"curtain", "carpet", "fireplace", "cabinet", "shelf", "wall decoration", "icon",
-                    "string lights", "wreath", "Christmas tree", "gift box", "gift box", "chair", "chair", "table"};
+        oneName = {"potted plants", "floor lamp",       "sofa",  "refrigerator", "shelf", "shelf", "wardrobe",
+                   "coat hanger",   "hanging pictures", "table", "carpet"};
+        twoName = {"wallpaper", "window",        "lamp",          "bedside table", "bedside table",
+                   "bed",       "Bed end stool", "small cabinet", "carpet",        "cabinet door",
+                   "railing",   "ladder",        "chandelier",    "book",          "mouse doll",
+                   "bear doll", "mirror",        "carpet",        "table",         "chair"};
+        threeName = {"string lights", "potted plants",  "mural",         "mural",
+                     "potted plants", "curtain",        "bead curtain",  "window sill decoration",
+                     "ladder",        "potted plants",  "potted plants", "shelf",
+                     "shelf",         "shelf",          "shelf",         "Key mirror",
+                     "bed",           "pendulum clock", "rocking chair", "carpet",
+                     "pillow",        "pillow"};
+        fourName = {"curtain", "flower",      "decorate", "cabinet",         "bay window",
+                    "cabinet", "shelf",       "shelf",    "wall decoration", "bed",
+                    "soft",    "garbage can", "table",    "potted plants",   "potted plants"};
+        fiveName = {"curtain",         "carpet",   "fireplace",     "cabinet", "shelf",
+                    "wall decoration", "icon",     "string lights", "wreath",  "Christmas tree",
+                    "gift box",        "gift box", "chair",         "chair",   "table"};
     }
 }
 

@@ -14,7 +14,7 @@ class Node;
 // The catalogue and configuration holder of the home side: one instance for the whole run. It makes
 // up for the time away at start-up and runs the rooms' offer and income countdowns every second.
 class DataManager : public Behaviour {
-public:
+  public:
     static DataManager* instance;
 
     std::vector<int> dailyReward;
@@ -44,7 +44,8 @@ public:
     void Refresh();
     static std::vector<int>& GetRandomSequence(std::vector<int>& random, std::vector<int>& number, int total,
                                                int count, Engine& engine);
-    std::vector<int>& GetRandomSequence(std::vector<int>& random, std::vector<int>& number, int total, int count);
+    std::vector<int>& GetRandomSequence(std::vector<int>& random, std::vector<int>& number, int total,
+                                        int count);
 
     int ReadCoinData();
     int ReadIllustrationsData();
@@ -60,7 +61,7 @@ public:
     const std::vector<int>& Prices(int room) const;
     const std::vector<std::string>& Pictures(int room) const;
 
-private:
+  private:
     void Configure(const Catalogue& catalogue);
     // The highest unlocked room for indexing: k, kept within the five rooms.
     int LastRoom();

@@ -5,7 +5,7 @@ namespace sn {
 // What the room timers need from the home scene's interface. The home interface sets instance when
 // it is created and clears it when destroyed; with none, the timers leave the interface alone.
 class HomeInterface {
-public:
+  public:
     static HomeInterface* instance;
 
     virtual ~HomeInterface() = default;

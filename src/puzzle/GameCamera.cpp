@@ -12,7 +12,9 @@ namespace sn {
 
 GameCamera* GameCamera::Instance = nullptr;
 
-void GameCamera::OnCreated() { Instance = this; }
+void GameCamera::OnCreated() {
+    Instance = this;
+}
 
 void GameCamera::OnDestroyed() {
     if (Instance == this) Instance = nullptr;
@@ -48,6 +50,8 @@ void LoadLevel::OnCreated() {
     if (t) e.Instantiate(*t, nullptr);
 }
 
-void LoadLevel::OnSceneStart() { GetEngine().app.quitOnBack = true; }
+void LoadLevel::OnSceneStart() {
+    GetEngine().app.quitOnBack = true;
+}
 
 }  // namespace sn

@@ -5,13 +5,13 @@ namespace sn {
 
 // Fits the orthographic camera on its node so the board keeps its full width on every screen.
 class GameCamera : public Behaviour {
-public:
+  public:
     static GameCamera* Instance;
     void OnCreated() override;
     void OnSceneStart() override;
     void OnDestroyed() override;
 
-private:
+  private:
     float orthographicsize = 3.0f;
     float init_aspect_ratio = 0.56f;
     float screenHeight = 0.0f;
@@ -21,14 +21,14 @@ private:
 
 // Spins its node steadily about its depth axis, on real time: a waiting indicator.
 class FailWait : public Behaviour {
-public:
+  public:
     float speed = 1.0f;  // seconds per half-turn
     void OnSceneStart() override;
 };
 
 // Places the board of the stored level when the game scene is created.
 class LoadLevel : public Behaviour {
-public:
+  public:
     // Play-testing: load this level instead of the stored one (0: the stored one).
     static inline int forcedLevel = 0;
     void OnCreated() override;

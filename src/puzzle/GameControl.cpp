@@ -17,11 +17,17 @@ namespace sn {
 GameControl* GameControl::instance = nullptr;
 
 namespace {
-const std::string& TagOf(const Node* floorNode, int index) { return floorNode->Child(index)->tag; }
-const std::string& TopTag(const Node* floorNode) { return TagOf(floorNode, floorNode->ChildCount() - 1); }
+const std::string& TagOf(const Node* floorNode, int index) {
+    return floorNode->Child(index)->tag;
+}
+const std::string& TopTag(const Node* floorNode) {
+    return TagOf(floorNode, floorNode->ChildCount() - 1);
+}
 }  // namespace
 
-void GameControl::OnCreated() { instance = this; }
+void GameControl::OnCreated() {
+    instance = this;
+}
 
 void GameControl::OnDestroyed() {
     if (instance == this) instance = nullptr;
@@ -161,7 +167,9 @@ Routine GameControl::Drop(int t) {
     }
 }
 
-void GameControl::IsEnd() { isEnd = false; }
+void GameControl::IsEnd() {
+    isEnd = false;
+}
 
 void GameControl::Hint() {
     if (UIControl* ui = UIControl::instance; ui && ui->hint) ui->hint->SetActive(false);

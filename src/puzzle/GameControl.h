@@ -18,7 +18,7 @@ class Node;
 // lifting, putting back and moving pieces as timed sequences under an input lock, the first-run
 // hand, merging full floors into figures, the win, the dead-end test and the spare floor.
 class GameControl : public Behaviour {
-public:
+  public:
     static GameControl* instance;
 
     // `_Status` in the level data; C++ keeps names with a leading underscore and a capital to itself.
@@ -65,7 +65,7 @@ public:
     static constexpr float kHover = 0.52f;  // where a lifted top piece hovers
     static constexpr float kPickDistance = 500.0f;
 
-private:
+  private:
     void Continuous(const Node* tf, int& num) const;
     Routine Rising();
     Routine Fall();

@@ -15,7 +15,9 @@ namespace sn {
 
 UIControl* UIControl::instance = nullptr;
 
-void UIControl::OnCreated() { instance = this; }
+void UIControl::OnCreated() {
+    instance = this;
+}
 
 void UIControl::OnDestroyed() {
     if (instance == this) instance = nullptr;
@@ -56,8 +58,10 @@ void UIControl::LevelTitle() {
     if (!levelText) return;
     const int level = Save::instance ? Save::instance->level : 1;
     Language language = Localization::Instance ? Localization::Instance->languageIsChinese : Language::EN;
-    if (language == Language::EN) levelText->text = fmt::format("LEVEL {}", level);
-    else if (language == Language::CN) levelText->text = fmt::format("关卡 {}", level);
+    if (language == Language::EN)
+        levelText->text = fmt::format("LEVEL {}", level);
+    else if (language == Language::CN)
+        levelText->text = fmt::format("关卡 {}", level);
 }
 
 void UIControl::RefreshAdBtn(bool isLoaded) {

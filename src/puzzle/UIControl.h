@@ -17,7 +17,7 @@ class Button;
 // The interface controller of the game scene: references to its elements, the kept panel
 // animations, the level title, coin displays and the coin burst.
 class UIControl : public Behaviour {
-public:
+  public:
     static UIControl* instance;
 
     Node* canvas = nullptr;
@@ -59,7 +59,7 @@ public:
     void CoinShow();
     void CashFlyAni(const Template* obj, Node* image);
 
-private:
+  private:
     void BuildPanelAnimations();
     float radius_ = 0.5f;  // of the coin burst, in this scene's canvas units
 };

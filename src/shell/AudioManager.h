@@ -10,7 +10,7 @@ class AudioPlayer;
 
 // The one persistent player of music and sound effects.
 class AudioManager : public Behaviour {
-public:
+  public:
     static AudioManager* Instance;
 
     std::unique_ptr<AudioPlayer> MusicPlayer;
@@ -30,7 +30,7 @@ public:
     void PlaySound(const std::string& name);
     void PlayMusic(const std::string& name);
 
-private:
+  private:
     bool isInstance_ = false;
 };
 

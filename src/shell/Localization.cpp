@@ -33,7 +33,9 @@ void Localization::UpgradeLanguage() {
     if (stored == 0 || stored == 1) languageIsChinese = Language(stored);
 }
 
-void Localization::SetLanguageIsChinese(Language language) { languageIsChinese = language; }
+void Localization::SetLanguageIsChinese(Language language) {
+    languageIsChinese = language;
+}
 
 void Localization::Fail() {
     Node* b = button.get();
@@ -44,16 +46,21 @@ void Localization::Fail() {
 
 std::string_view Localization::NameOf(Language language) {
     switch (language) {
-        case Language::CN: return "Chinese";
-        case Language::EN: return "English";
-        default: return {};
+        case Language::CN:
+            return "Chinese";
+        case Language::EN:
+            return "English";
+        default:
+            return {};
     }
 }
 
 bool Localization::SetLanguage(std::string_view name) {
     std::string file;
-    if (name == "Chinese") file = "zh.po";
-    else if (name == "English") file = "en.po";
+    if (name == "Chinese")
+        file = "zh.po";
+    else if (name == "English")
+        file = "en.po";
     else {
         LogWarnF("localization: no language named \"{}\"; the labels stay in {}", name, languageName_);
         return false;
@@ -66,7 +73,9 @@ bool Localization::SetLanguage(std::string_view name) {
     return true;
 }
 
-const std::string* Localization::Translate(std::string_view term) const { return table_.Find(term); }
+const std::string* Localization::Translate(std::string_view term) const {
+    return table_.Find(term);
+}
 
 void Localization::Relabel() {
     Engine& e = GetEngine();

@@ -15,7 +15,7 @@ class Scene;
 // Holds the current language for the whole run and translates the scene labels that carry a term.
 // The labels' language is switched by name, "Chinese" or "English".
 class Localization : public Behaviour {
-public:
+  public:
     static Localization* Instance;
 
     // The current language (CN or EN despite the name); CN until the stored choice is read.
@@ -43,7 +43,7 @@ public:
     // The package's name of a language: "Chinese", "English"; empty for AR.
     static std::string_view NameOf(Language language);
 
-private:
+  private:
     void UpgradeLanguage();
 
     std::string languageName_;

@@ -19,11 +19,20 @@ bool Quoted(std::string_view s, std::string& out) {
         if (c == '\\') {
             if (++i >= s.size()) return false;
             switch (s[i]) {
-                case 'n': out += '\n'; break;
-                case 't': out += '\t'; break;
-                case '"': out += '"'; break;
-                case '\\': out += '\\'; break;
-                default: return false;
+                case 'n':
+                    out += '\n';
+                    break;
+                case 't':
+                    out += '\t';
+                    break;
+                case '"':
+                    out += '"';
+                    break;
+                case '\\':
+                    out += '\\';
+                    break;
+                default:
+                    return false;
             }
         } else {
             out += c;
@@ -101,9 +110,12 @@ bool PhraseTable::Parse(std::string_view text, std::string_view fileName) {
         } else if (line[0] == '"') {
             std::string v;
             if (!Quoted(line, v)) return bad("a continued string is not quoted");
-            if (part == Part::Id) id += v;
-            else if (part == Part::Str) str += v;
-            else if (part != Part::Context) return bad("a string outside an entry");
+            if (part == Part::Id)
+                id += v;
+            else if (part == Part::Str)
+                str += v;
+            else if (part != Part::Context)
+                return bad("a string outside an entry");
         } else {
             return bad("unknown line");
         }

@@ -8,7 +8,7 @@ namespace sn {
 // One language's texts for the scene labels, by term, read from a gettext .po file
 // (msgid is the term, msgstr the text; entries without a text are left out).
 class PhraseTable {
-public:
+  public:
     // False (with one log line naming the file and line) when the file is missing or malformed;
     // the table then keeps the entries read before the fault.
     bool Load(const std::string& path);
@@ -19,7 +19,7 @@ public:
     size_t Size() const { return phrases_.size(); }
     const std::map<std::string, std::string, std::less<>>& All() const { return phrases_; }
 
-private:
+  private:
     std::map<std::string, std::string, std::less<>> phrases_;
 };
 

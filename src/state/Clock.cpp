@@ -91,14 +91,15 @@ std::string Clock::FormatUtcDate(std::int64_t ticks) {
     const std::int64_t days = DayNumber(ticks);
     const std::int64_t secs = (ticks - days * kTicksPerDay) / kTicksPerSecond;
     const Civil c = CivilFromDays(days);
-    return fmt::format("{:04}{:02}{:02}{:02}:{:02}:{:02}", c.year, c.month, c.day, secs / 3600, secs / 60 % 60,
-                       secs % 60);
+    return fmt::format("{:04}{:02}{:02}{:02}:{:02}:{:02}", c.year, c.month, c.day, secs / 3600,
+                       secs / 60 % 60, secs % 60);
 }
 
 std::optional<std::int64_t> Clock::ParseUtcDate(std::string_view text) {
     int y = 0, mo = 0, d = 0, h = 0, mi = 0, s = 0;
-    const bool shaped = text.size() == 16 && text[10] == ':' && text[13] == ':' && ReadDigits(text, 0, 4, y) &&
-                        ReadDigits(text, 4, 2, mo) && ReadDigits(text, 6, 2, d) && ReadDigits(text, 8, 2, h) &&
+    const bool shaped = text.size() == 16 && text[10] == ':' && text[13] == ':' &&
+                        ReadDigits(text, 0, 4, y) && ReadDigits(text, 4, 2, mo) &&
+                        ReadDigits(text, 6, 2, d) && ReadDigits(text, 8, 2, h) &&
                         ReadDigits(text, 11, 2, mi) && ReadDigits(text, 14, 2, s);
     bool valid = shaped && y >= 1 && mo >= 1 && mo <= 12 && d >= 1 && h <= 23 && mi <= 59 && s <= 59;
     if (valid) {

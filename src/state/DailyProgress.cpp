@@ -10,8 +10,8 @@
 
 namespace sn {
 
-void DailyProgress::Step(Engine& engine, std::string_view counterKey, int threshold, std::string_view claimKey,
-                         Node* redPoint) {
+void DailyProgress::Step(Engine& engine, std::string_view counterKey, int threshold,
+                         std::string_view claimKey, Node* redPoint) {
     PreferenceStore& prefs = engine.Prefs();
     const int before = prefs.GetInt(counterKey, 0);
     // A tampered counter at the top of the range stays there instead of wrapping round.

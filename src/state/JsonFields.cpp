@@ -37,7 +37,9 @@ bool JsonFields::Bool(std::string_view name, bool& out) {
 }
 
 namespace {
-bool LengthOk(const nlohmann::json& f, int length) { return f.is_array() && (length < 0 || int(f.size()) == length); }
+bool LengthOk(const nlohmann::json& f, int length) {
+    return f.is_array() && (length < 0 || int(f.size()) == length);
+}
 std::string LengthWhy(int length) {
     return length < 0 ? std::string("is not a list") : fmt::format("is not a list of {}", length);
 }
@@ -51,7 +53,8 @@ bool JsonFields::Ints(std::string_view name, std::vector<int>& out, int length, 
     for (const auto& e : *f) {
         if (!e.is_number_integer()) return Refuse(name, "holds a value that is not an integer"), false;
         const auto i = e.get<std::int64_t>();
-        if (i < min || i > max) return Refuse(name, fmt::format("holds a value outside {} to {}", min, max)), false;
+        if (i < min || i > max)
+            return Refuse(name, fmt::format("holds a value outside {} to {}", min, max)), false;
         v.push_back(int(i));
     }
     out = std::move(v);

@@ -11,7 +11,7 @@ namespace sn {
 // length (length >= 0) or outside [min, max], leaves out as it was (the built-in value) and logs
 // one line naming the file and the field. Returns whether the file's value was taken.
 class JsonFields {
-public:
+  public:
     JsonFields(const nlohmann::json& object, std::string file, std::string prefix = {})
         : object_(object), file_(std::move(file)), prefix_(std::move(prefix)) {}
 
@@ -26,7 +26,7 @@ public:
     void Refuse(std::string_view name, std::string_view why) const;
     const nlohmann::json* Field(std::string_view name) const;
 
-private:
+  private:
     const nlohmann::json& object_;
     std::string file_;
     std::string prefix_;

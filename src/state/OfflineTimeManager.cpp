@@ -28,20 +28,28 @@ OfflineTimeManager* OfflineTimeManager::Instance(Engine& engine) {
     return _instance;
 }
 
-void OfflineTimeManager::OnCreated() { times = GetOfflineTimeToInt(TimeType::Second); }
-
-void OfflineTimeManager::OnPause(bool paused) {
-    if (paused) WriteNow();
-    else times = GetOfflineTimeToInt(TimeType::Second);
+void OfflineTimeManager::OnCreated() {
+    times = GetOfflineTimeToInt(TimeType::Second);
 }
 
-void OfflineTimeManager::OnQuit() { WriteNow(); }
+void OfflineTimeManager::OnPause(bool paused) {
+    if (paused)
+        WriteNow();
+    else
+        times = GetOfflineTimeToInt(TimeType::Second);
+}
+
+void OfflineTimeManager::OnQuit() {
+    WriteNow();
+}
 
 void OfflineTimeManager::OnDestroyed() {
     if (_instance == this) _instance = nullptr;
 }
 
-void OfflineTimeManager::WriteNow() { GetEngine().Prefs().SetString("LastTime", EncodeLastTime(clock.Now())); }
+void OfflineTimeManager::WriteNow() {
+    GetEngine().Prefs().SetString("LastTime", EncodeLastTime(clock.Now()));
+}
 
 std::string OfflineTimeManager::EncodeLastTime(std::int64_t utcTicks) {
     const std::uint64_t bits = (std::uint64_t(utcTicks) & kTicksMask) | kLocalKind;
@@ -71,9 +79,12 @@ double OfflineTimeManager::GetOfflineTimeToDouble(TimeType type) {
     const std::int64_t then = DecodeLastTime(stored, clock).value_or(now);
     const double seconds = double(now - then) / double(Clock::kTicksPerSecond);
     switch (type) {
-        case TimeType::Hour: return seconds / 3600.0;
-        case TimeType::Second: return seconds;
-        default: return seconds / 60.0;
+        case TimeType::Hour:
+            return seconds / 3600.0;
+        case TimeType::Second:
+            return seconds;
+        default:
+            return seconds / 60.0;
     }
 }
 

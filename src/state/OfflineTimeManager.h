@@ -14,7 +14,7 @@ namespace sn {
 // The span is taken between two instants, so a time-zone or daylight-saving change while away adds
 // or removes nothing.
 class OfflineTimeManager : public Behaviour {
-public:
+  public:
     explicit OfflineTimeManager(Clock clock = Clock::System());
 
     // The registered instance; the first call finds the one in the loaded scenes.
@@ -39,7 +39,7 @@ public:
 
     Clock clock;
 
-private:
+  private:
     void WriteNow();
     static OfflineTimeManager* _instance;
 };

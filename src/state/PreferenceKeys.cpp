@@ -31,7 +31,9 @@ constexpr std::array<PreferenceKey, 20> kKeys = {{
 }};
 }  // namespace
 
-std::span<const PreferenceKey> PreferenceKeys::All() { return kKeys; }
+std::span<const PreferenceKey> PreferenceKeys::All() {
+    return kKeys;
+}
 
 const PreferenceKey* PreferenceKeys::Find(std::string_view key) {
     for (const auto& k : All())

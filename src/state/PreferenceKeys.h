@@ -24,7 +24,7 @@ struct PreferenceKey {
 };
 
 class PreferenceKeys {
-public:
+  public:
     static std::span<const PreferenceKey> All();
     static const PreferenceKey* Find(std::string_view key);
 };

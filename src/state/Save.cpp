@@ -15,7 +15,9 @@ Save* Save::instance = nullptr;
 
 Save::Save() = default;
 
-Save::Save(const SaveStart& start) : start_(start) { Configure(start); }
+Save::Save(const SaveStart& start) : start_(start) {
+    Configure(start);
+}
 
 void Save::Configure(const SaveStart& start) {
     timer = start.timer;
@@ -136,14 +138,17 @@ void Save::RepairArrays() {
     };
     // A countdown may be zero or negative (time away is taken off before the first tick), but never
     // beyond its period and never a non-number.
-    auto countdowns = [&](std::vector<float>& v, const std::vector<float>& start, float period, std::string_view key) {
+    auto countdowns = [&](std::vector<float>& v, const std::vector<float>& start, float period,
+                          std::string_view key) {
         int fixed = 0;
         if (v.size() != size_t(kRoomCount)) ++fixed;
         v.resize(size_t(kRoomCount), 0.0f);
         for (size_t r = 0; r < v.size(); ++r) {
             if (r >= start.size()) break;
-            if (!std::isfinite(v[r])) v[r] = start[r], ++fixed;
-            else if (v[r] > period) v[r] = period, ++fixed;
+            if (!std::isfinite(v[r]))
+                v[r] = start[r], ++fixed;
+            else if (v[r] > period)
+                v[r] = period, ++fixed;
         }
         if (fixed) {
             repaired(key, fmt::format("held {} bad entries", fixed));
@@ -200,9 +205,9 @@ void Save::RepairArrays() {
 void Save::RepairRoom(int room) {
     static constexpr std::array<std::string_view, 5> kPool = {"One", "Two", "Three", "Four", "Five"};
     static constexpr std::array<std::string_view, 5> kPlaced = {"OneRoom", "TwoRoom", "ThreeRoom", "FourRoom",
-                                                                 "FiveRoom"};
+                                                                "FiveRoom"};
     static constexpr std::array<std::string_view, 5> kOffer = {"RandomOne", "RandomTwo", "RandomThree",
-                                                                "RandomFour", "RandomFive"};
+                                                               "RandomFour", "RandomFive"};
     const size_t r = size_t(room);
     const int n = kRoomPieces[r];
     SaveStore& s = GetEngine().Saves();
@@ -217,8 +222,10 @@ void Save::RepairRoom(int room) {
                 continue;
             }
             seen[size_t(f)] = true;
-            if (kept.size() < cap) kept.push_back(f);
-            else if (overflow) overflow->push_back(f);
+            if (kept.size() < cap)
+                kept.push_back(f);
+            else if (overflow)
+                overflow->push_back(f);
         }
         const bool changed = kept.size() != list.size();
         list = std::move(kept);
@@ -241,21 +248,22 @@ void Save::RepairRoom(int room) {
         if (!seen[size_t(f)]) pool.push_back(f), seen[size_t(f)] = true, ++added;
 
     auto note = [&](std::string_view key, size_t dropped, const std::vector<int>& list) {
-        LogWarnF("save: \"{}\" held {} numbers that were out of 1 to {}, repeated or in another list; repaired", key,
-                 dropped, n);
+        LogWarnF(
+            "save: \"{}\" held {} numbers that were out of 1 to {}, repeated or in another list; repaired",
+            key, dropped, n);
         ++repairs_;
         s.WriteIntList(key, list);
     };
     if (placedChanged) note(kPlaced[r], placedDropped, Placed(room));
     if (offerChanged) {
-        LogWarnF("save: \"{}\" held {} bad numbers and {} beyond the two cards; repaired", kOffer[r], offerDropped,
-                 back.size());
+        LogWarnF("save: \"{}\" held {} bad numbers and {} beyond the two cards; repaired", kOffer[r],
+                 offerDropped, back.size());
         ++repairs_;
         s.WriteIntList(kOffer[r], Offer(room));
     }
     if (poolChanged || added > 0) {
-        LogWarnF("save: \"{}\" dropped {} bad numbers and took back {} missing ones; repaired", kPool[r], poolDropped,
-                 added);
+        LogWarnF("save: \"{}\" dropped {} bad numbers and took back {} missing ones; repaired", kPool[r],
+                 poolDropped, added);
         ++repairs_;
         s.WriteIntList(kPool[r], pool);
     }

@@ -10,7 +10,7 @@ namespace sn {
 // The save store mirrored in memory. The fields are the truth while the game runs; code that changes
 // one writes its key back.
 class Save : public Behaviour {
-public:
+  public:
     // The holder in use: the most recently created one.
     static Save* instance;
 
@@ -45,7 +45,7 @@ public:
     // Number of repairs made to tampered data by the last Init (each logged once).
     int RepairCount() const { return repairs_; }
 
-private:
+  private:
     void Configure(const SaveStart& start);
     void Repair();
     void RepairArrays();

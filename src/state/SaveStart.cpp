@@ -33,9 +33,10 @@ SaveStart SaveStart::FromJson(const nlohmann::json& save, std::string_view file)
     j.Bool("isTask", s.isTask);
 
     static constexpr std::array<const char*, 5> kPool = {"one", "two", "three", "four", "five"};
-    static constexpr std::array<const char*, 5> kPlaced = {"oneRoom", "twoRoom", "threeRoom", "fourRoom", "fiveRoom"};
-    static constexpr std::array<const char*, 5> kOffer = {"randomOne", "randomTwo", "randomThree", "randomFour",
-                                                           "randomFive"};
+    static constexpr std::array<const char*, 5> kPlaced = {"oneRoom", "twoRoom", "threeRoom", "fourRoom",
+                                                           "fiveRoom"};
+    static constexpr std::array<const char*, 5> kOffer = {"randomOne", "randomTwo", "randomThree",
+                                                          "randomFour", "randomFive"};
     std::vector<bool> isBuild = s.isBuild;
     const bool buildGiven = j.Bools("isBuild", isBuild, kRoomCount);
     for (size_t r = 0; r < size_t(kRoomCount); ++r) {
@@ -55,7 +56,8 @@ SaveStart SaveStart::FromJson(const nlohmann::json& save, std::string_view file)
             bool partition = int(all.size()) == n;
             for (int i = 0; partition && i < n; ++i) partition = all[size_t(i)] == i + 1;
             if (!partition) {
-                j.Refuse(kPool[r], fmt::format("with its placed and offer lists does not hold 1 to {} once each", n));
+                j.Refuse(kPool[r],
+                         fmt::format("with its placed and offer lists does not hold 1 to {} once each", n));
                 ok = false;
             } else if (offer.size() > 2) {
                 j.Refuse(kOffer[r], "holds more than two pieces");

@@ -90,9 +90,15 @@ void Overlay(Image& base, const Image& top) {
 struct V2 {
     float x, y;
 };
-V2 operator-(V2 a, V2 b) { return {a.x - b.x, a.y - b.y}; }
-float Dot(V2 a, V2 b) { return a.x * b.x + a.y * b.y; }
-float Len(V2 a) { return std::sqrt(Dot(a, a)); }
+V2 operator-(V2 a, V2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+float Dot(V2 a, V2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+float Len(V2 a) {
+    return std::sqrt(Dot(a, a));
+}
 
 float Polygon(V2 p, const std::vector<V2>& v) {
     float d = Dot(p - v[0], p - v[0]);
@@ -102,7 +108,7 @@ float Polygon(V2 p, const std::vector<V2>& v) {
         float t = std::clamp(Dot(w, e) / Dot(e, e), 0.0f, 1.0f);
         V2 b{w.x - e.x * t, w.y - e.y * t};
         d = std::min(d, Dot(b, b));
-        bool c1 = p.y >= v[i].y, c2 = p.y < v[j].y, c3 = e.x * w.y > e.y * w.x;
+        bool c1 = p.y >= v[i].y, c2 = p.y<v[j].y, c3 = e.x * w.y> e.y * w.x;
         if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) sign = -sign;
     }
     return sign * std::sqrt(d);
@@ -140,7 +146,7 @@ float Heart(V2 p) {
 float Mark(const std::string& kind, V2 p) {
     const float pi = 3.14159265f;
     if (kind == "circle") return Len(p) - 0.40f;
-    if (kind == "triangle") return Polygon(p, Regular(3, 0.46f, pi / 2) ) ;
+    if (kind == "triangle") return Polygon(p, Regular(3, 0.46f, pi / 2));
     if (kind == "square") return RoundBox(p, 0.34f, 0.34f, 0.06f);
     if (kind == "diamond") return Polygon(p, Regular(4, 0.46f, pi / 2));
     if (kind == "star") return Polygon(p, Regular(5, 0.47f, pi / 2, 0.2f));
@@ -149,9 +155,16 @@ float Mark(const std::string& kind, V2 p) {
     if (kind == "hexagon") return Polygon(p, Regular(6, 0.43f, 0.0f));
     if (kind == "ring") return std::abs(Len(p) - 0.32f) - 0.1f;
     if (kind == "moon") return std::max(Len(p) - 0.42f, -(Len(p - V2{0.2f, 0.12f}) - 0.34f));
-    if (kind == "drop") return std::min(Len(p - V2{0.0f, -0.12f}) - 0.3f, Polygon(p, {{-0.26f, -0.02f}, {0.26f, -0.02f}, {0.0f, 0.46f}}));
+    if (kind == "drop")
+        return std::min(Len(p - V2{0.0f, -0.12f}) - 0.3f,
+                        Polygon(p, {{-0.26f, -0.02f}, {0.26f, -0.02f}, {0.0f, 0.46f}}));
     if (kind == "bolt")
-        return Polygon(p, {{0.12f, 0.46f}, {-0.26f, -0.02f}, {-0.02f, -0.02f}, {-0.14f, -0.46f}, {0.26f, 0.06f}, {0.02f, 0.06f}});
+        return Polygon(p, {{0.12f, 0.46f},
+                           {-0.26f, -0.02f},
+                           {-0.02f, -0.02f},
+                           {-0.14f, -0.46f},
+                           {0.26f, 0.06f},
+                           {0.02f, 0.06f}});
     if (kind == "panel") return RoundBox(p, 0.48f, 0.48f, 0.22f);
     if (kind == "pill") return RoundBox(p, 0.48f, 0.48f, 0.48f);
     if (kind == "dot") return Len(p) - 0.46f;
@@ -176,8 +189,8 @@ bool Shape(const std::string& kind, int size, Image& image) {
 
 // All twelve piece marks in one picture, 4 across and 3 down, so the pieces' marks share a texture.
 bool MarkAtlas(int cell, Image& image) {
-    static const char* kinds[12] = {"circle", "triangle", "square", "diamond", "star",  "heart",
-                                    "cross",  "hexagon",  "ring",   "moon",    "drop",  "bolt"};
+    static const char* kinds[12] = {"circle", "triangle", "square", "diamond", "star", "heart",
+                                    "cross",  "hexagon",  "ring",   "moon",    "drop", "bolt"};
     if (cell < 8 || cell > 512) return false;
     image.width = cell * 4;
     image.height = cell * 3;

@@ -22,7 +22,7 @@ const std::array<const char*, kRoomCount> kLowerWords = {"one", "two", "three", 
 
 // Reads the fields of one JSON object; the first fault is kept, later reads do nothing.
 class FieldReader {
-public:
+  public:
     FieldReader(const json& object, std::string prefix, std::string& error)
         : object_(object), prefix_(std::move(prefix)), error_(error) {}
 
@@ -46,7 +46,8 @@ public:
     void Int(std::string_view name, int& out, int min, int max) {
         const json* v = Find(name);
         if (v == nullptr) return;
-        if (!ReadInt(*v, out) || out < min || out > max) Fail(name, fmt::format("expected an integer from {} to {}", min, max));
+        if (!ReadInt(*v, out) || out < min || out > max)
+            Fail(name, fmt::format("expected an integer from {} to {}", min, max));
     }
 
     void Bool(std::string_view name, bool& out) {
@@ -76,7 +77,8 @@ public:
         out.clear();
         for (std::size_t i = 0; i < v->size(); ++i) {
             const json& e = (*v)[i];
-            if (!e.is_number() || !std::isfinite(e.get<double>()) || e.get<double>() < min || e.get<double>() > max) {
+            if (!e.is_number() || !std::isfinite(e.get<double>()) || e.get<double>() < min ||
+                e.get<double>() > max) {
                 return Fail(name, fmt::format("entry {}: expected a number from {} to {}", i, min, max));
             }
             out.push_back(e.get<float>());
@@ -123,7 +125,7 @@ public:
         }
     }
 
-private:
+  private:
     static bool ReadInt(const json& v, int& out) {
         if (!v.is_number_integer()) return false;
         if (v.is_number_unsigned()) {
@@ -140,7 +142,8 @@ private:
 
     bool CheckArray(std::string_view name, const json& v, int count, std::string_view what) {
         if (!v.is_array()) {
-            Fail(name, count >= 0 ? fmt::format("expected an array of {} {}", count, what) : fmt::format("expected an array of {}", what));
+            Fail(name, count >= 0 ? fmt::format("expected an array of {} {}", count, what)
+                                  : fmt::format("expected an array of {}", what));
             return false;
         }
         if (count >= 0 && v.size() != static_cast<std::size_t>(count)) {
@@ -199,14 +202,17 @@ void ReadSave(FieldReader& top, SaveStart& save, std::string& error) {
         for (int f = 1; f <= n; ++f) {
             auto count = std::count(all.begin(), all.end(), f);
             if (count != 1) {
-                return r.Fail(pool, fmt::format("furniture number {} is in {} of \"{}\", \"{}\", \"{}\" (must be in exactly one)",
-                                                f, count, pool, placed, offer));
+                return r.Fail(
+                    pool,
+                    fmt::format(
+                        "furniture number {} is in {} of \"{}\", \"{}\", \"{}\" (must be in exactly one)", f,
+                        count, pool, placed, offer));
             }
         }
         const bool complete = save.pool[room].empty() && save.offer[room].empty();
         if (complete != save.isBuild[room]) {
-            return r.Fail("isBuild", fmt::format("entry {} must be {} to agree with the lists of room {}", room,
-                                                 complete ? "true" : "false", kWords[room]));
+            return r.Fail("isBuild", fmt::format("entry {} must be {} to agree with the lists of room {}",
+                                                 room, complete ? "true" : "false", kWords[room]));
         }
     }
     r.RejectUnknown();
@@ -214,7 +220,9 @@ void ReadSave(FieldReader& top, SaveStart& save, std::string& error) {
 
 }  // namespace
 
-const char* RoomWord(int room) { return room >= 0 && room < kRoomCount ? kWords[room] : "?"; }
+const char* RoomWord(int room) {
+    return room >= 0 && room < kRoomCount ? kWords[room] : "?";
+}
 
 CatalogueStatus ParseCatalogue(const std::string& text, const std::string& fileName, Catalogue& out) {
     json doc = json::parse(text, nullptr, false);
@@ -231,9 +239,11 @@ CatalogueStatus ParseCatalogue(const std::string& text, const std::string& fileN
     CopyInto(out.dailyReward, ints);
     r.IntArray("dailyGoals", ints, kTaskCount, 1, 1000000);
     CopyInto(out.dailyGoals, ints);
-    if (!r.Failed() && out.dailyGoals != kDailyGoals) r.Fail("dailyGoals", "must be [10, 3, 5, 3], the goals the task titles name");
+    if (!r.Failed() && out.dailyGoals != kDailyGoals)
+        r.Fail("dailyGoals", "must be [10, 3, 5, 3], the goals the task titles name");
     for (int room = 0; room < kRoomCount; ++room) {
-        r.IntArray(std::string(kLowerWords[room]) + "CurrentPrice", out.currentPrice[room], kRoomPieces[room], 1, 10000000);
+        r.IntArray(std::string(kLowerWords[room]) + "CurrentPrice", out.currentPrice[room], kRoomPieces[room],
+                   1, 10000000);
     }
     for (int room = 0; room < kRoomCount; ++room) {
         r.StringArray(std::string(kLowerWords[room]) + "Sp", out.sp[room], kRoomPieces[room]);

@@ -39,7 +39,8 @@ Spread SpreadOf(const std::vector<RunResult>& runs, const std::function<double(c
 std::string TimeCell(const Spread& s) {
     if (s.median < 0) return "not within the hours";
     std::string cell = fmt::format("{} ({}-{})", FormatPlayTime(static_cast<long long>(s.median)),
-                                   FormatPlayTime(static_cast<long long>(s.min)), FormatPlayTime(static_cast<long long>(s.max)));
+                                   FormatPlayTime(static_cast<long long>(s.min)),
+                                   FormatPlayTime(static_cast<long long>(s.max)));
     return s.complete ? cell : cell + " some runs: never";
 }
 
@@ -66,7 +67,8 @@ std::string FormatPlayTime(long long seconds) {
 
 double SignInAndTasksShare(const RunResult& run) {
     const long long total = run.coins.Total();
-    return total > 0 ? static_cast<double>(run.coins.signIn + run.coins.tasks) / static_cast<double>(total) : 0;
+    return total > 0 ? static_cast<double>(run.coins.signIn + run.coins.tasks) / static_cast<double>(total)
+                     : 0;
 }
 
 EconomyReport::EconomyReport(const Catalogue& catalogue, std::vector<Scenario> scenarios)
@@ -107,7 +109,8 @@ void EconomyReport::Print(std::FILE* out) const {
         std::vector<std::string> cells;
         for (const Scenario& s : scenarios_) {
             const double coins = Mean(s.runs, value);
-            const double total = Mean(s.runs, [](const RunResult& x) { return static_cast<double>(x.coins.Total()); });
+            const double total =
+                Mean(s.runs, [](const RunResult& x) { return static_cast<double>(x.coins.Total()); });
             cells.push_back(fmt::format("{:>8.0f}  {:5.1f}%", coins, total > 0 ? 100 * coins / total : 0));
         }
         PrintRow(out, label, cells);
@@ -142,10 +145,11 @@ void EconomyReport::Print(std::FILE* out) const {
     {
         std::vector<std::string> cells;
         for (const Scenario& s : scenarios_) {
-            cells.push_back(fmt::format("{:.0f} levels, {:.0f} ads, {:.0f} saved",
-                                        Mean(s.runs, [](const RunResult& x) { return static_cast<double>(x.levels); }),
-                                        Mean(s.runs, [](const RunResult& x) { return static_cast<double>(x.ads); }),
-                                        Mean(s.runs, [](const RunResult& x) { return static_cast<double>(x.discountSaved); })));
+            cells.push_back(fmt::format(
+                "{:.0f} levels, {:.0f} ads, {:.0f} saved",
+                Mean(s.runs, [](const RunResult& x) { return static_cast<double>(x.levels); }),
+                Mean(s.runs, [](const RunResult& x) { return static_cast<double>(x.ads); }),
+                Mean(s.runs, [](const RunResult& x) { return static_cast<double>(x.discountSaved); })));
         }
         PrintRow(out, "per run (mean)", cells);
     }
@@ -167,23 +171,30 @@ bool EconomyReport::Check(std::FILE* out, const Targets& t) const {
         allOk = allOk && ok;
     };
     for (const Scenario& s : scenarios_) {
-        Spread one = SpreadOf(s.runs, [](const RunResult& x) { return static_cast<double>(x.furnishedAt[0]); });
-        line(one.complete && one.median >= static_cast<double>(t.roomOneMin) && one.median <= static_cast<double>(t.roomOneMax),
+        Spread one =
+            SpreadOf(s.runs, [](const RunResult& x) { return static_cast<double>(x.furnishedAt[0]); });
+        line(one.complete && one.median >= static_cast<double>(t.roomOneMin) &&
+                 one.median <= static_cast<double>(t.roomOneMax),
              fmt::format("{}: room 1 furnished after {} of play (median), wanted {} to {}", s.name,
-                         one.median < 0 ? "never" : FormatPlayTime(static_cast<long long>(one.median)), FormatPlayTime(t.roomOneMin),
-                         FormatPlayTime(t.roomOneMax)));
-        Spread all = SpreadOf(s.runs, [](const RunResult& x) { return static_cast<double>(x.allFurnishedAt); });
-        line(all.complete && all.min >= static_cast<double>(t.allMin) && all.max <= static_cast<double>(t.allMax),
-             fmt::format("{}: all five rooms furnished after {} of play in every run, wanted {} to {}", s.name,
-                         all.median < 0 ? "never" : fmt::format("{}-{}", FormatPlayTime(static_cast<long long>(all.min)),
-                                                                FormatPlayTime(static_cast<long long>(all.max))) +
-                                                        (all.complete ? "" : " (some runs never)"),
-                         FormatPlayTime(t.allMin), FormatPlayTime(t.allMax)));
+                         one.median < 0 ? "never" : FormatPlayTime(static_cast<long long>(one.median)),
+                         FormatPlayTime(t.roomOneMin), FormatPlayTime(t.roomOneMax)));
+        Spread all =
+            SpreadOf(s.runs, [](const RunResult& x) { return static_cast<double>(x.allFurnishedAt); });
+        line(
+            all.complete && all.min >= static_cast<double>(t.allMin) &&
+                all.max <= static_cast<double>(t.allMax),
+            fmt::format("{}: all five rooms furnished after {} of play in every run, wanted {} to {}", s.name,
+                        all.median < 0 ? "never"
+                                       : fmt::format("{}-{}", FormatPlayTime(static_cast<long long>(all.min)),
+                                                     FormatPlayTime(static_cast<long long>(all.max))) +
+                                             (all.complete ? "" : " (some runs never)"),
+                        FormatPlayTime(t.allMin), FormatPlayTime(t.allMax)));
         if (s.checkShare) {
             Spread share = SpreadOf(s.runs, SignInAndTasksShare);
             line(share.min >= t.shareMin && share.max <= t.shareMax,
-                 fmt::format("{}: sign-in + tasks {:.1f}%-{:.1f}% of the coins in every run, wanted {:.0f}% to {:.0f}%", s.name,
-                             100 * share.min, 100 * share.max, 100 * t.shareMin, 100 * t.shareMax));
+                 fmt::format("{}: sign-in + tasks {:.1f}%-{:.1f}% of the coins in every run, wanted {:.0f}% "
+                             "to {:.0f}%",
+                             s.name, 100 * share.min, 100 * share.max, 100 * t.shareMin, 100 * t.shareMax));
         }
     }
     return allOk;

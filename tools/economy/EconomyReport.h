@@ -26,13 +26,13 @@ struct Targets {
 
 // Prints the pacing table of a set of scenarios and checks it against the targets.
 class EconomyReport {
-public:
+  public:
     EconomyReport(const Catalogue& catalogue, std::vector<Scenario> scenarios);
     void Print(std::FILE* out) const;
     // Prints one line per target; returns whether every target holds.
     bool Check(std::FILE* out, const Targets& targets) const;
 
-private:
+  private:
     const Catalogue& catalogue_;
     std::vector<Scenario> scenarios_;
 };

@@ -27,8 +27,8 @@ template <class... A>
 void EconomySim::Log(fmt::format_string<A...> f, A&&... a) {
     if (!trace_) return;
     const long long day = real_ / kDaySeconds - options_.sessionStartUtc / kDaySeconds + 1;
-    trace_(fmt::format("{:>3}:{:02}:{:02} day {:>2}  {:>6} coins  {}", play_ / 3600, play_ / 60 % 60, play_ % 60, day, coin_,
-                       fmt::format(f, std::forward<A>(a)...)));
+    trace_(fmt::format("{:>3}:{:02}:{:02} day {:>2}  {:>6} coins  {}", play_ / 3600, play_ / 60 % 60,
+                       play_ % 60, day, coin_, fmt::format(f, std::forward<A>(a)...)));
 }
 
 int EconomySim::UniformInt(int minInclusive, int maxInclusive) {
@@ -52,7 +52,8 @@ RunResult EconomySim::Run() {
         if (!novice_) rooms_.Refresh(rng_);
         Tick();  // the repeating calls fire once at once
         HomeVisit();
-        const long long length = continuous ? horizon - play_ : std::min<long long>(options_.sessionSeconds, horizon - play_);
+        const long long length =
+            continuous ? horizon - play_ : std::min<long long>(options_.sessionSeconds, horizon - play_);
         for (long long s = 1; s <= length && !allFurnished_; ++s) {
             ++real_;
             ++play_;
@@ -89,7 +90,8 @@ void EconomySim::HomeVisit() {
         Log("room income +{}", coins);
     }
     // Props come only from rewarded ads, so an ad-watching player skips that task once a day.
-    if (options_.adShare > 0 && !skipTriedToday_ && counters_[UseProp] < kDailyGoals[UseProp] && !claimed_[UseProp]) {
+    if (options_.adShare > 0 && !skipTriedToday_ && counters_[UseProp] < kDailyGoals[UseProp] &&
+        !claimed_[UseProp]) {
         skipTriedToday_ = true;
         if (TakesAd()) {
             ++result_.ads;
@@ -187,12 +189,14 @@ void EconomySim::LevelEnd() {
     ++result_.levels;
     const int winCoin = UniformInt(60, 100);
     if (illustrations_ <= 3) {
-        const float schedule = silhouettesSchedule_ + std::uniform_real_distribution<float>(0.01f, 0.05f)(rng_);
+        const float schedule =
+            silhouettesSchedule_ + std::uniform_real_distribution<float>(0.01f, 0.05f)(rng_);
         if (schedule >= 1) {
             ++illustrations_;
             silhouettesSchedule_ = 0;
             result_.unlockedAt[illustrations_] = play_;
-            Log("illustration {} finished: room {} ({}) unlocked", illustrations_, illustrations_ + 1, RoomWord(illustrations_));
+            Log("illustration {} finished: room {} ({}) unlocked", illustrations_, illustrations_ + 1,
+                RoomWord(illustrations_));
         } else {
             silhouettesSchedule_ = schedule;
         }

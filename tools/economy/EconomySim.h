@@ -14,10 +14,10 @@
 namespace sn::economy {
 
 struct SimOptions {
-    double hours = 40;          // hours of play before a run gives up
-    int secondsPerLevel = 90;   // one level won every this many seconds of play
-    double adShare = 0;         // chance that the player takes a rewarded ad when one is offered
-    int sessionSeconds = 3600;  // play per day; 0 plays without a break
+    double hours = 40;                // hours of play before a run gives up
+    int secondsPerLevel = 90;         // one level won every this many seconds of play
+    double adShare = 0;               // chance that the player takes a rewarded ad when one is offered
+    int sessionSeconds = 3600;        // play per day; 0 plays without a break
     int sessionStartUtc = 19 * 3600;  // second of the universal-time day at which play starts
 };
 
@@ -47,13 +47,13 @@ struct RunResult {
 // waiting room income and the finished tasks, then buys the cheapest piece on offer in any
 // unlocked room for as long as the coins allow.
 class EconomySim {
-public:
+  public:
     using Trace = std::function<void(const std::string&)>;
 
     EconomySim(const Catalogue& catalogue, const SimOptions& options, std::uint64_t seed, Trace trace = {});
     RunResult Run();
 
-private:
+  private:
     enum Counter { Levels = 0, UseProp = 1, AD = 2, Purchase = 3 };
 
     int K() const { return illustrations_; }

@@ -4,7 +4,9 @@
 
 namespace sn::economy {
 namespace {
-int UniformBelow(int n, HomeRooms::Rng& rng) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+int UniformBelow(int n, HomeRooms::Rng& rng) {
+    return std::uniform_int_distribution<int>(0, n - 1)(rng);
+}
 }  // namespace
 
 HomeRooms::HomeRooms(const SaveStart& start)

@@ -15,7 +15,7 @@ inline constexpr int kIncomePerPiece = 2;
 // the once-a-second offer and income countdowns, time away, collection and purchases.
 // k is the highest unlocked room index.
 class HomeRooms {
-public:
+  public:
     using Rng = std::mt19937_64;
 
     explicit HomeRooms(const SaveStart& start);

@@ -97,7 +97,8 @@ int main(int argc, char** argv) {
                 return Fail("--seconds-per-level needs a whole number of seconds, 1 or more");
             }
         } else if (arg == "--session-minutes") {
-            if (!value(v) || !ParseNumber(v, o.sessionMinutes) || o.sessionMinutes < 1 || o.sessionMinutes > 1440) {
+            if (!value(v) || !ParseNumber(v, o.sessionMinutes) || o.sessionMinutes < 1 ||
+                o.sessionMinutes > 1440) {
                 return Fail("--session-minutes needs 1 to 1440");
             }
         } else if (arg == "--start-utc") {
@@ -111,7 +112,8 @@ int main(int argc, char** argv) {
         } else if (arg == "--seed") {
             if (!value(v) || !ParseNumber(v, o.seed)) return Fail("--seed needs a whole number");
         } else if (arg == "--runs") {
-            if (!value(v) || !ParseNumber(v, o.runs) || o.runs < 1 || o.runs > 100000) return Fail("--runs needs 1 or more");
+            if (!value(v) || !ParseNumber(v, o.runs) || o.runs < 1 || o.runs > 100000)
+                return Fail("--runs needs 1 or more");
         } else {
             return Fail(fmt::format("unknown option {} (see --help)", arg));
         }
@@ -127,22 +129,29 @@ int main(int argc, char** argv) {
     o.sim.sessionStartUtc = o.startUtcHour * 3600;
     Scenario daily{o.sessionMinutes % 60 == 0 ? fmt::format("{} h a day", o.sessionMinutes / 60)
                                               : fmt::format("{} min a day", o.sessionMinutes),
-                   o.sim, true, {}};
+                   o.sim,
+                   true,
+                   {}};
     daily.options.sessionSeconds = o.sessionMinutes * 60;
     Scenario continuous{"continuous play", o.sim, false, {}};
     continuous.options.sessionSeconds = 0;
     if (o.trace) {
         fmt::print("events of the first run, {}:\n", daily.name);
-        EconomySim(catalogue, daily.options, o.seed, [](const std::string& line) { fmt::print("{}\n", line); }).Run();
+        EconomySim(catalogue, daily.options, o.seed, [](const std::string& line) {
+            fmt::print("{}\n", line);
+        }).Run();
         fmt::print("\n");
     }
     std::vector<Scenario> scenarios{daily, continuous};
     for (Scenario& s : scenarios) {
-        for (int r = 0; r < o.runs; ++r) s.runs.push_back(EconomySim(catalogue, s.options, o.seed + static_cast<std::uint64_t>(r)).Run());
+        for (int r = 0; r < o.runs; ++r)
+            s.runs.push_back(EconomySim(catalogue, s.options, o.seed + static_cast<std::uint64_t>(r)).Run());
     }
 
-    fmt::print("catalogue {} (version {}); {} s per level, level rewards 60-100, ad share {:.0f}%, play starts {:02}:00 UTC\n\n",
-               o.catalogue, catalogue.version, o.sim.secondsPerLevel, 100 * o.sim.adShare, o.startUtcHour);
+    fmt::print(
+        "catalogue {} (version {}); {} s per level, level rewards 60-100, ad share {:.0f}%, play starts "
+        "{:02}:00 UTC\n\n",
+        o.catalogue, catalogue.version, o.sim.secondsPerLevel, 100 * o.sim.adShare, o.startUtcHour);
     EconomyReport report(catalogue, std::move(scenarios));
     report.Print(stdout);
     if (o.check) {

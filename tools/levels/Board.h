@@ -9,7 +9,7 @@ namespace sn::levels {
 // floor moves onto another floor that is empty or shows the same colour on top, as
 // many pieces as fit; a floor filled with one colour merges and leaves play.
 class Board {
-public:
+  public:
     explicit Board(const Deal& deal);
 
     int FloorCount() const { return static_cast<int>(floors_.size()); }
@@ -29,7 +29,7 @@ public:
 
     bool operator==(const Board&) const = default;
 
-private:
+  private:
     int capacity_;
     int merges_ = 0;
     std::vector<std::vector<int>> floors_;

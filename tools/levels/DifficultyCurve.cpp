@@ -111,7 +111,8 @@ std::string CheckCurveStep(const CurveStep& step) {
     if (step.colours < 1 || step.colours > kColourTagCount) {
         return fmt::format("\"colours\" must lie from 1 to {}", kColourTagCount);
     }
-    if (step.empty < 0 || step.candidates < 1 || step.maxMoves < 0 || !(step.pick >= 0.0 && step.pick <= 1.0)) {
+    if (step.empty < 0 || step.candidates < 1 || step.maxMoves < 0 ||
+        !(step.pick >= 0.0 && step.pick <= 1.0)) {
         return "\"empty\", \"candidates\", \"maxMoves\" or \"pick\" is out of range";
     }
     int floors = step.floors == 0 ? step.colours : step.floors;

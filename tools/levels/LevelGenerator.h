@@ -15,7 +15,7 @@ inline constexpr int kPackLevels = 55;
 // Deals levels from a seed: each level draws from its own stream (seed and level
 // number), so any one level comes out the same whether or not the others are made.
 class LevelGenerator {
-public:
+  public:
     explicit LevelGenerator(uint64_t seed) : seed_(seed) {}
 
     // Deals `step.candidates` solvable boards, ranks them from easiest to hardest
@@ -23,7 +23,7 @@ public:
     // solver explored, then by length), and keeps the one at `step.pick`.
     LevelStatus Generate(int level, const CurveStep& step, LevelFile& out);
 
-private:
+  private:
     uint64_t seed_;
     Solver solver_;
 };

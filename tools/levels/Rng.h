@@ -9,7 +9,7 @@ namespace sn::levels {
 // A seeded generator with its own arithmetic, so a seed deals the same levels on
 // every compiler and library.
 class Rng {
-public:
+  public:
     explicit Rng(uint64_t seed) : state_(seed) {}
 
     uint64_t Next();
@@ -22,7 +22,7 @@ public:
         for (size_t i = items.size(); i > 1; --i) std::swap(items[i - 1], items[Below(i)]);
     }
 
-private:
+  private:
     uint64_t state_;
 };
 

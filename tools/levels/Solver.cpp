@@ -141,7 +141,7 @@ constexpr uint16_t kExpanded = 0x8000;
 
 template <int W>
 class Search {
-public:
+  public:
     using Key = std::array<uint64_t, W>;
 
     Search(Solver::Tables& t, int capacity, int floorCount, int totalPieces, uint64_t maxStates)
@@ -435,7 +435,7 @@ public:
     uint32_t StateCount() const { return count_; }
     const uint64_t* KeyOf(uint32_t index) const { return &t_.keys[static_cast<size_t>(index) * W]; }
 
-private:
+  private:
     Solver::Tables& t_;
     int capacity_;
     int floorCount_;

@@ -29,10 +29,10 @@ struct SolveLimits {
 
 struct SolveResult {
     SolveOutcome outcome = SolveOutcome::BadDeal;
-    std::vector<Move> moves;  // a shortest winning sequence when solved
+    std::vector<Move> moves;      // a shortest winning sequence when solved
     uint64_t statesExplored = 0;  // states expanded (their moves tried)
     uint64_t statesStored = 0;    // distinct states seen
-    uint64_t peakBytes = 0;  // the search tables at their largest
+    uint64_t peakBytes = 0;       // the search tables at their largest
     std::string error;
 
     bool Solved() const { return outcome == SolveOutcome::Solved; }
@@ -44,7 +44,7 @@ struct SolveResult {
 // reached in different floor orders are one state. A solver keeps its tables between
 // calls, so reusing one for many deals avoids reallocating them.
 class Solver {
-public:
+  public:
     explicit Solver(SolveLimits limits = {});
     ~Solver();
     Solver(const Solver&) = delete;
@@ -57,7 +57,7 @@ public:
 
     struct Tables;  // the state store, open lists and hash table of the search
 
-private:
+  private:
     SolveLimits limits_;
     std::unique_ptr<Tables> tables_;
 };

@@ -18,9 +18,13 @@ void Animator::AddState(const std::string& name, Clip clip) {
     if (default_.empty()) default_ = name;
 }
 
-void Animator::AddTrigger(const std::string& trigger, const std::string& state) { triggers_[trigger] = state; }
+void Animator::AddTrigger(const std::string& trigger, const std::string& state) {
+    triggers_[trigger] = state;
+}
 
-void Animator::SetDefaultState(const std::string& name) { default_ = name; }
+void Animator::SetDefaultState(const std::string& name) {
+    default_ = name;
+}
 
 void Animator::Enter(const std::string& state) {
     auto it = states_.find(state);
@@ -42,7 +46,9 @@ void Animator::SetTrigger(const std::string& trigger) {
     Enter(it->second);
 }
 
-void Animator::Play(const std::string& state) { Enter(state); }
+void Animator::Play(const std::string& state) {
+    Enter(state);
+}
 
 float Animator::NormalizedTime() const {
     auto it = states_.find(current_);

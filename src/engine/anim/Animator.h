@@ -12,7 +12,7 @@ namespace sn {
 // and named triggers that move to a state. Game time by default; real time when asked, so a
 // covering animation keeps playing at time scale 0.
 class Animator : public Behaviour {
-public:
+  public:
     struct Clip {
         float length = 1.0f;  // seconds
         bool loop = false;
@@ -36,7 +36,7 @@ public:
     void OnSceneStart() override;
     void OnFrame() override;
 
-private:
+  private:
     void Enter(const std::string& state);
     std::unordered_map<std::string, Clip> states_;
     std::unordered_map<std::string, std::string> triggers_;

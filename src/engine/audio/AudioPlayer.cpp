@@ -118,8 +118,8 @@ void AudioPlayer::SetPosition(double seconds) {
     if (main_.stream && !main_.stream->Seek(main_.frame)) main_.frame = 0;
 }
 
-void AudioPlayer::Add(const float* src, int channels, int run, float* out, int done, int frames, float gainStart,
-                      float gainEnd, float scale) {
+void AudioPlayer::Add(const float* src, int channels, int run, float* out, int done, int frames,
+                      float gainStart, float gainEnd, float scale) {
     // A muted player still moves on, so a muted music keeps its place in time.
     if (gainStart == 0.0f && gainEnd == 0.0f) return;
     const float step = (gainEnd - gainStart) / float(frames);
@@ -146,7 +146,8 @@ bool AudioPlayer::MixVoice(Voice& voice, bool loop, float* out, int frames, floa
             voice.frame = 0;
         }
         const int run = int(std::min<int64_t>(frames - done, length - voice.frame));
-        Add(samples + voice.frame * channels, channels, run, out, done, frames, gainStart, gainEnd, voice.scale);
+        Add(samples + voice.frame * channels, channels, run, out, done, frames, gainStart, gainEnd,
+            voice.scale);
         voice.frame += run;
         done += run;
     }
@@ -157,7 +158,8 @@ bool AudioPlayer::MixVoice(Voice& voice, bool loop, float* out, int frames, floa
 
 bool AudioPlayer::MixStream(Voice& voice, bool loop, float* out, int frames, float gainStart, float gainEnd) {
     const int channels = voice.clip->Channels();
-    if (streamBlock_.size() < size_t(frames) * size_t(channels)) streamBlock_.resize(size_t(frames) * size_t(channels));
+    if (streamBlock_.size() < size_t(frames) * size_t(channels))
+        streamBlock_.resize(size_t(frames) * size_t(channels));
     int done = 0;
     bool rewound = false;
     while (done < frames) {
@@ -186,7 +188,8 @@ void AudioPlayer::MixInto(float* out, int frames) {
     const float end = volume_;
     appliedVolume_ = volume_;
     auto mix = [&](Voice& v, bool loop) {
-        return v.stream ? MixStream(v, loop, out, frames, start, end) : MixVoice(v, loop, out, frames, start, end);
+        return v.stream ? MixStream(v, loop, out, frames, start, end)
+                        : MixVoice(v, loop, out, frames, start, end);
     };
     if (playing_ && main_.clip && !main_.clip->Empty()) {
         if (!mix(main_, loop_)) {

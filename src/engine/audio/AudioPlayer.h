@@ -70,8 +70,8 @@ class AudioPlayer {
     static bool MixVoice(Voice& voice, bool loop, float* out, int frames, float gainStart, float gainEnd);
     bool MixStream(Voice& voice, bool loop, float* out, int frames, float gainStart, float gainEnd);
     // Adds `run` frames of `src` (in `channels`) at frame `done` of the block being mixed.
-    static void Add(const float* src, int channels, int run, float* out, int done, int frames, float gainStart,
-                    float gainEnd, float scale);
+    static void Add(const float* src, int channels, int run, float* out, int done, int frames,
+                    float gainStart, float gainEnd, float scale);
     // Decoded blocks of streamed voices pass through here (the mixer's lock guards it).
     std::vector<float> streamBlock_;
     bool Silent() const;

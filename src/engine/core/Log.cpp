@@ -32,6 +32,8 @@ void SetLogSink(LogSink sink) {
     Sink() = std::move(sink);
 }
 
-void SetLogQuiet(bool quiet) { quietInfo = quiet; }
+void SetLogQuiet(bool quiet) {
+    quietInfo = quiet;
+}
 
 }  // namespace sn

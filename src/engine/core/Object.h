@@ -6,7 +6,7 @@ namespace sn {
 // Base of everything that others may hold a weak reference to (nodes, components, tweens).
 // The life token dies with the object, so every Weak to it reads empty from then on.
 class Object {
-public:
+  public:
     Object() = default;
     Object(const Object&) = delete;
     Object& operator=(const Object&) = delete;
@@ -14,13 +14,13 @@ public:
 
     const std::shared_ptr<char>& LifeToken() const { return life_; }
 
-private:
+  private:
     std::shared_ptr<char> life_ = std::make_shared<char>(0);
 };
 
 template <class T>
 class Weak {
-public:
+  public:
     Weak() = default;
     Weak(std::nullptr_t) {}
     Weak(T* object) : ptr_(object) {
@@ -40,7 +40,7 @@ public:
         life_.reset();
     }
 
-private:
+  private:
     T* ptr_ = nullptr;
     std::weak_ptr<char> life_;
 };

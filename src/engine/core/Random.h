@@ -7,7 +7,7 @@ namespace sn {
 
 // The shared random source. Seeded from the device unless a test fixes the seed.
 class Random {
-public:
+  public:
     Random();
     void Seed(uint64_t seed) { gen_.seed(seed); }
     // Integer in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
@@ -22,7 +22,7 @@ public:
     void ScriptInts(std::initializer_list<int> values) { ints_.insert(ints_.end(), values); }
     void ScriptFloats(std::initializer_list<float> values) { floats_.insert(floats_.end(), values); }
 
-private:
+  private:
     std::mt19937_64 gen_;
     std::deque<int> ints_;
     std::deque<float> floats_;

@@ -9,7 +9,7 @@ namespace sn {
 // y up (0 at the bottom). The platform queues events; they take effect at the start of a frame,
 // so a press and a release within one frame are both seen.
 class Input {
-public:
+  public:
     bool Held() const { return held_; }
     bool Pressed() const { return pressed_; }
     bool Released() const { return released_; }
@@ -29,7 +29,7 @@ public:
 
     void BeginFrame();
 
-private:
+  private:
     enum class Kind { Down, Move, Up, Back, Cancel };
     struct Event {
         Kind kind;

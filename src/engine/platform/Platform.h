@@ -7,7 +7,7 @@ class Engine;
 
 // What a platform backend does for the frame loop: a clock, events, and showing the frame.
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     virtual bool Init(Engine& engine) = 0;
     // Seconds since the previous frame (the first frame gets one target frame).

@@ -12,7 +12,7 @@ struct Ray {
 
 // A camera on its node: looks along the node's forward axis (+Z) with the node's up as up.
 class Camera : public Component {
-public:
+  public:
     bool enabled = true;
     bool orthographic = true;
     float orthographicSize = 5.0f;  // half of the visible height, in world units

@@ -11,7 +11,7 @@ class Node;
 // A box in the node's local space that ray picks can hit. Only nodes that should be tappable
 // carry one.
 class PickVolume : public Component {
-public:
+  public:
     PickVolume() = default;
     PickVolume(glm::vec3 boxCenter, glm::vec3 boxSize) : center(boxCenter), size(boxSize) {}
     bool enabled = true;

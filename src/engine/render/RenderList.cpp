@@ -138,8 +138,8 @@ void RenderList::Collect(Engine& engine, const Camera& camera) {
         const auto first = uint32_t(colorVertices.size());
         const glm::vec4& r = s->uvRect;
         const float u0 = r.x, u1 = r.x + r.z, vTop = r.y, vBottom = r.y + r.w;
-        ColorVertex v0{corners[0], {u0, vBottom}, c}, v1{corners[1], {u1, vBottom}, c}, v2{corners[2], {u1, vTop}, c},
-            v3{corners[3], {u0, vTop}, c};
+        ColorVertex v0{corners[0], {u0, vBottom}, c}, v1{corners[1], {u1, vBottom}, c},
+            v2{corners[2], {u1, vTop}, c}, v3{corners[3], {u0, vTop}, c};
         colorVertices.insert(colorVertices.end(), {v0, v1, v2, v0, v2, v3});
         transparent.push_back({depthOf(n.Position()), s->sortingOrder, false, uint32_t(colorRuns.size())});
         colorRuns.push_back({s->texture, s->additive, first, 6});
@@ -174,7 +174,8 @@ void RenderList::Collect(Engine& engine, const Camera& camera) {
         }
         const ColorRun& run = colorRuns[t.index];
         const auto first = uint32_t(laidOut.size());
-        laidOut.insert(laidOut.end(), colorVertices.begin() + run.first, colorVertices.begin() + run.first + run.count);
+        laidOut.insert(laidOut.end(), colorVertices.begin() + run.first,
+                       colorVertices.begin() + run.first + run.count);
         if (!items.empty() && !items.back().isMesh) {
             ColorRun& last = runs[items.back().index];
             if (last.texture == run.texture && last.additive == run.additive) {

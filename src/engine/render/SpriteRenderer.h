@@ -14,8 +14,8 @@ class SpriteRenderer : public Component {
     bool enabled = true;
     std::string texture;  // by name; empty: a plain colour quad
     glm::vec4 color{1.0f};
-    glm::vec2 size{1.0f, 1.0f};   // world units, before the node's scale
-    glm::vec2 pivot{0.5f, 0.5f};  // the point of the quad at the node
+    glm::vec2 size{1.0f, 1.0f};                // world units, before the node's scale
+    glm::vec2 pivot{0.5f, 0.5f};               // the point of the quad at the node
     glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};  // the part of the texture shown: left, top, width, height
     bool billboard = true;
     bool additive = false;  // adds light (glows, sparkles) instead of covering

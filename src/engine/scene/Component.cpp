@@ -5,7 +5,9 @@
 
 namespace sn {
 
-Engine& Component::GetEngine() const { return node_->GetEngine(); }
+Engine& Component::GetEngine() const {
+    return node_->GetEngine();
+}
 
 Behaviour::~Behaviour() {
     if (NodePtr()) {
@@ -21,7 +23,9 @@ void Behaviour::SetEnabled(bool enabled) {
     GetEngine().OnBehaviourEnabledChanged(*this);
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return enabled_ && GetNode().ActiveInHierarchy(); }
+bool Behaviour::IsActiveAndEnabled() const {
+    return enabled_ && GetNode().ActiveInHierarchy();
+}
 
 void Behaviour::Invoke(const std::string& name, float delaySeconds, std::function<void()> fn) {
     GetEngine().scheduler.Invoke(this, name, delaySeconds, -1.0, std::move(fn));
@@ -32,15 +36,25 @@ void Behaviour::InvokeRepeating(const std::string& name, float delaySeconds, flo
     GetEngine().scheduler.Invoke(this, name, delaySeconds, rateSeconds, std::move(fn));
 }
 
-void Behaviour::CancelInvoke(const std::string& name) { GetEngine().scheduler.Cancel(this, &name); }
-void Behaviour::CancelInvoke() { GetEngine().scheduler.Cancel(this, nullptr); }
-bool Behaviour::IsInvoking(const std::string& name) const { return GetEngine().scheduler.IsPending(this, name); }
+void Behaviour::CancelInvoke(const std::string& name) {
+    GetEngine().scheduler.Cancel(this, &name);
+}
+void Behaviour::CancelInvoke() {
+    GetEngine().scheduler.Cancel(this, nullptr);
+}
+bool Behaviour::IsInvoking(const std::string& name) const {
+    return GetEngine().scheduler.IsPending(this, name);
+}
 
-RoutineHandle Behaviour::StartRoutine(Routine routine) { return GetEngine().scheduler.Start(this, std::move(routine)); }
+RoutineHandle Behaviour::StartRoutine(Routine routine) {
+    return GetEngine().scheduler.Start(this, std::move(routine));
+}
 void Behaviour::StopRoutine(const RoutineHandle& handle) {
     if (handle) GetEngine().scheduler.Stop(handle.id);
 }
-void Behaviour::StopAllRoutines() { GetEngine().scheduler.StopAll(this); }
+void Behaviour::StopAllRoutines() {
+    GetEngine().scheduler.StopAll(this);
+}
 
 void Behaviour::KeepAcrossScenes() {
     Node* root = GetNode().Root();

@@ -12,7 +12,7 @@ class Engine;
 
 // Something a node owns: a camera, a pick volume, an interface element, a behaviour.
 class Component : public Object {
-public:
+  public:
     Component() = default;
     Node& GetNode() const { return *node_; }
     Node* NodePtr() const { return node_; }
@@ -20,7 +20,7 @@ public:
     // Called once the component belongs to its node.
     virtual void OnAttached() {}
 
-private:
+  private:
     friend class Node;
     Node* node_ = nullptr;
 };
@@ -31,7 +31,7 @@ private:
 // OnFrame every frame while shown and enabled, OnTapped on a press and release on the node's
 // pick volume, OnPause/OnQuit for the application, OnHidden and OnDestroyed at the end.
 class Behaviour : public Component {
-public:
+  public:
     ~Behaviour() override;
 
     virtual void OnCreated() {}
@@ -52,7 +52,8 @@ public:
 
     // Delayed and repeating calls, addressed by name, on game time, owned by this behaviour.
     void Invoke(const std::string& name, float delaySeconds, std::function<void()> fn);
-    void InvokeRepeating(const std::string& name, float delaySeconds, float rateSeconds, std::function<void()> fn);
+    void InvokeRepeating(const std::string& name, float delaySeconds, float rateSeconds,
+                         std::function<void()> fn);
     void CancelInvoke(const std::string& name);
     void CancelInvoke();
     bool IsInvoking(const std::string& name) const;
@@ -66,7 +67,7 @@ public:
     // The persistent-instance pattern: moves this node's root to the root that survives scene loads.
     void KeepAcrossScenes();
 
-private:
+  private:
     friend class Engine;
     bool enabled_ = true;
     bool created_ = false;

@@ -130,7 +130,9 @@ void Node::SetSiblingIndex(int index) {
     sib.insert(sib.begin() + to, std::move(self));
 }
 
-void Node::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+void Node::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
 
 bool Node::IsChildOf(const Node* ancestor) const {
     for (const Node* n = parent_; n; n = n->parent_)
@@ -173,8 +175,12 @@ void Node::SetLocalRotation(const glm::quat& q) {
     worldDirty_ = false;
     MarkDirty();
 }
-void Node::SetLocalEulerAngles(const glm::vec3& degrees) { SetLocalRotation(glm::quat(glm::radians(degrees))); }
-glm::vec3 Node::LocalEulerAngles() const { return glm::degrees(glm::eulerAngles(localRotation_)); }
+void Node::SetLocalEulerAngles(const glm::vec3& degrees) {
+    SetLocalRotation(glm::quat(glm::radians(degrees)));
+}
+glm::vec3 Node::LocalEulerAngles() const {
+    return glm::degrees(glm::eulerAngles(localRotation_));
+}
 void Node::SetLocalScale(const glm::vec3& s) {
     localScale_ = s;
     worldDirty_ = false;
@@ -197,7 +203,9 @@ const glm::mat4& Node::WorldMatrix() const {
     return world_;
 }
 
-glm::vec3 Node::Position() const { return glm::vec3(WorldMatrix()[3]); }
+glm::vec3 Node::Position() const {
+    return glm::vec3(WorldMatrix()[3]);
+}
 
 glm::quat Node::Rotation() const {
     glm::quat q = localRotation_;
@@ -212,7 +220,8 @@ glm::vec3 Node::LossyScale() const {
 }
 
 void Node::SetPosition(const glm::vec3& world) {
-    glm::vec3 local = parent_ ? glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
+    glm::vec3 local =
+        parent_ ? glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1.0f)) : world;
     SetLocalPosition(local - layoutOffset_);
 }
 

@@ -18,7 +18,7 @@ class Component;
 // A scene node: name, colour tag, ordered children it owns, components it owns, a transform
 // and a shown flag. Destruction is deferred to the end of the frame (Engine::Destroy).
 class Node final : public Object {
-public:
+  public:
     Node(Engine& engine, std::string name);
     ~Node() override;
 
@@ -122,7 +122,7 @@ public:
         for (size_t i = 0; i < children_.size(); ++i) children_[i]->Walk(f);
     }
 
-private:
+  private:
     friend class Scene;
     friend class Engine;
 

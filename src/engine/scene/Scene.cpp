@@ -9,7 +9,9 @@ namespace sn {
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex) {}
 
-Scene::~Scene() { roots_.clear(); }
+Scene::~Scene() {
+    roots_.clear();
+}
 
 Node* Scene::CreateNode(std::string name) {
     auto node = std::make_unique<Node>(engine_, std::move(name));

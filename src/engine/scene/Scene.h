@@ -9,7 +9,7 @@ namespace sn {
 
 // One loaded scene: its root nodes, its name and build number.
 class Scene {
-public:
+  public:
     Scene(Engine& engine, std::string name, int buildIndex);
     ~Scene();
     Scene(const Scene&) = delete;
@@ -31,7 +31,7 @@ public:
     Node* Find(std::string_view path) const;
     Node* FindWithTag(std::string_view tag) const;
 
-private:
+  private:
     friend class Engine;
     friend class SceneManager;
     Engine& engine_;

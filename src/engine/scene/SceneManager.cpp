@@ -57,7 +57,8 @@ void SceneManager::Activate(std::unique_ptr<Scene> scene) {
     std::vector<Weak<Node>> roots;
     for (auto& r : active_->roots_) roots.emplace_back(r.get());
     for (auto& w : roots)
-        if (Node* root = w.get(); root && root->GetScene() && root->GetScene()->IsLive()) engine_.BringToLife(*root);
+        if (Node* root = w.get(); root && root->GetScene() && root->GetScene()->IsLive())
+            engine_.BringToLife(*root);
 }
 
 std::shared_ptr<SceneLoad> SceneManager::LoadAsync(int buildIndex) {

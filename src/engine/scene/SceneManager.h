@@ -11,14 +11,14 @@ namespace sn {
 // A background scene load. Progress climbs to 0.9 while the scene is built; with activation held
 // back it stays there until AllowActivation; it reads 1.0 once the scene is active.
 class SceneLoad {
-public:
+  public:
     float Progress() const { return progress_; }
     bool IsDone() const { return done_; }
     bool ActivationAllowed() const { return allowActivation_; }
     void SetAllowActivation(bool allow) { allowActivation_ = allow; }
     const std::string& SceneName() const { return sceneName_; }
 
-private:
+  private:
     friend class SceneManager;
     std::string sceneName_;
     int buildIndex_ = -1;
@@ -32,7 +32,7 @@ private:
 using SceneBuilder = std::function<void(Scene&)>;
 
 class SceneManager {
-public:
+  public:
     explicit SceneManager(Engine& engine);
     ~SceneManager();
 
@@ -60,7 +60,7 @@ public:
     void Update();
     void UnloadAll();
 
-private:
+  private:
     struct Entry {
         int buildIndex;
         std::string name;

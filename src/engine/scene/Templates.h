@@ -22,13 +22,13 @@ struct Template {
 };
 
 class Templates {
-public:
+  public:
     void Register(std::string name, TemplateBuilder builder);
     // nullptr, with one log line, when no template has that name.
     const Template* Find(const std::string& name) const;
     bool Has(const std::string& name) const { return map_.count(name) != 0; }
 
-private:
+  private:
     std::unordered_map<std::string, Template> map_;
 };
 

@@ -20,7 +20,7 @@ struct WaitState {
 // A timed sequence: a coroutine that awaits Wait(s), WaitReal(s), NextFrame() or WaitUntil(f).
 // Owned by the scheduler once started; destroying an unstarted Routine frees its frame.
 class Routine {
-public:
+  public:
     struct promise_type {
         promise_type() {}  // g++ 12 mis-initialises an aggregate promise; keep a real constructor
         WaitState wait;
@@ -54,7 +54,7 @@ public:
         return h;
     }
 
-private:
+  private:
     Handle handle_ = nullptr;
 };
 

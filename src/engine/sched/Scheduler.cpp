@@ -41,7 +41,9 @@ WaitAwaiter WaitUntil(std::function<bool()> condition) {
     return a;
 }
 
-Scheduler::~Scheduler() { Clear(); }
+Scheduler::~Scheduler() {
+    Clear();
+}
 
 bool Scheduler::Later(const Call& a, const Call& b) {
     if (a.due != b.due) return a.due > b.due;
@@ -116,11 +118,21 @@ void Scheduler::Update() {
         WaitState& w = r.handle.promise().wait;
         bool ready = false;
         switch (w.kind) {
-            case WaitState::Kind::None: ready = true; break;
-            case WaitState::Kind::NextFrame: ready = time_.FrameCount() > w.frame; break;
-            case WaitState::Kind::GameTime: ready = time_.GameTime() + kTimeEpsilon >= w.deadline; break;
-            case WaitState::Kind::RealTime: ready = time_.RealTime() + kTimeEpsilon >= w.deadline; break;
-            case WaitState::Kind::Until: ready = !w.until || w.until(); break;
+            case WaitState::Kind::None:
+                ready = true;
+                break;
+            case WaitState::Kind::NextFrame:
+                ready = time_.FrameCount() > w.frame;
+                break;
+            case WaitState::Kind::GameTime:
+                ready = time_.GameTime() + kTimeEpsilon >= w.deadline;
+                break;
+            case WaitState::Kind::RealTime:
+                ready = time_.RealTime() + kTimeEpsilon >= w.deadline;
+                break;
+            case WaitState::Kind::Until:
+                ready = !w.until || w.until();
+                break;
         }
         if (!ready) continue;
         // routines_ may grow while stepping: step through a copy of the slot.
@@ -138,7 +150,8 @@ void Scheduler::Update() {
 
     // Drop cancelled calls and calls of dead owners so the queue does not grow.
     if (heap_.size() > 64) {
-        auto gone = std::remove_if(heap_.begin(), heap_.end(), [](const Call& c) { return c.cancelled || !c.owner; });
+        auto gone =
+            std::remove_if(heap_.begin(), heap_.end(), [](const Call& c) { return c.cancelled || !c.owner; });
         if (gone != heap_.end()) {
             heap_.erase(gone, heap_.end());
             std::make_heap(heap_.begin(), heap_.end(), Later);

@@ -16,7 +16,7 @@ class Time;
 // first-in first-out on ties) and the running timed sequences. Everything is owned by a behaviour
 // and dropped, unrun, once that behaviour is gone.
 class Scheduler {
-public:
+  public:
     explicit Scheduler(const Time& time) : time_(time) {}
     ~Scheduler();
     Scheduler(const Scheduler&) = delete;
@@ -39,7 +39,7 @@ public:
     // Drops everything (engine shut-down).
     void Clear();
 
-private:
+  private:
     struct Call {
         double due;
         uint64_t seq;

@@ -33,6 +33,8 @@ std::filesystem::path DataDir::Get() {
     return "stacknest-data";
 }
 
-void DataDir::Set(std::filesystem::path dir) { Override() = std::move(dir); }
+void DataDir::Set(std::filesystem::path dir) {
+    Override() = std::move(dir);
+}
 
 }  // namespace sn

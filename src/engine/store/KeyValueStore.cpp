@@ -16,8 +16,8 @@ KeyValueStore::KeyValueStore(std::unique_ptr<StoreBackend> backend) : backend_(s
             }
             const auto type = StoreType(typeTag);
             if (!StoreCodec::IsValid(type, bytes)) {
-                LogWarnF("store {}: key \"{}\" holds a malformed {} ({} bytes); skipped", backend_->Describe(),
-                         key, StoreTypeName(typeTag), bytes.size());
+                LogWarnF("store {}: key \"{}\" holds a malformed {} ({} bytes); skipped",
+                         backend_->Describe(), key, StoreTypeName(typeTag), bytes.size());
                 return;
             }
             values_.insert_or_assign(std::string(key), Value{type, StoreBytes(bytes.begin(), bytes.end())});
@@ -32,8 +32,8 @@ const StoreBytes* KeyValueStore::Find(std::string_view key, StoreType type) cons
     if (it == values_.end()) return nullptr;
     if (it->second.type != type) {
         if (mismatchLogged_.insert(std::string(key)).second) {
-            LogWarnF("store {}: key \"{}\" holds a {}, read as {}; using the default", backend_->Describe(), key,
-                     StoreTypeName(int(it->second.type)), StoreTypeName(int(type)));
+            LogWarnF("store {}: key \"{}\" holds a {}, read as {}; using the default", backend_->Describe(),
+                     key, StoreTypeName(int(it->second.type)), StoreTypeName(int(type)));
         }
         return nullptr;
     }

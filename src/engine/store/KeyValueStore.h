@@ -13,7 +13,7 @@ namespace sn {
 // A backend's rows mirrored in memory: reads never touch the backend, every write goes through to it.
 // PreferenceStore and SaveStore are typed views of one of these.
 class KeyValueStore {
-public:
+  public:
     // Loads every row; rows of unknown types or with malformed bytes are logged and left out.
     // Without a backend the values live in memory only.
     explicit KeyValueStore(std::unique_ptr<StoreBackend> backend);
@@ -35,7 +35,7 @@ public:
     size_t Size() const { return values_.size(); }
     StoreBackend& Backend() { return *backend_; }
 
-private:
+  private:
     struct Value {
         StoreType type;
         StoreBytes bytes;

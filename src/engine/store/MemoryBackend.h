@@ -11,7 +11,7 @@ namespace sn {
 // Rows kept in memory only: for tests, and the fallback when no file can be made. Backends built on
 // the same rows see each other's writes, which lets a test "reopen" a store.
 class MemoryBackend final : public StoreBackend {
-public:
+  public:
     struct Row {
         std::int64_t typeTag = 0;
         StoreBytes bytes;
@@ -30,7 +30,7 @@ public:
     void Flush() override {}
     std::string_view Describe() const override { return "memory"; }
 
-private:
+  private:
     std::shared_ptr<Rows> rows_;
 };
 

@@ -12,7 +12,7 @@ namespace sn {
 // is stored atomically and survives a crash once it returns. Writes return false when the file
 // refused them (already logged); the game may ignore that.
 class PreferenceStore {
-public:
+  public:
     // The player's "prefs" store in the data directory.
     PreferenceStore();
     explicit PreferenceStore(std::unique_ptr<StoreBackend> backend);
@@ -33,7 +33,7 @@ public:
 
     StoreBackend& Backend() { return store_.Backend(); }
 
-private:
+  private:
     KeyValueStore store_;
 };
 

@@ -14,7 +14,7 @@ namespace sn {
 // memory; each Write is stored atomically and survives a crash once it returns. Writes return false
 // when the file refused them (already logged); the game may ignore that.
 class SaveStore {
-public:
+  public:
     // The player's "save" store in the data directory.
     SaveStore();
     explicit SaveStore(std::unique_ptr<StoreBackend> backend);
@@ -41,7 +41,7 @@ public:
 
     StoreBackend& Backend() { return store_.Backend(); }
 
-private:
+  private:
     KeyValueStore store_;
 };
 

@@ -16,7 +16,7 @@ namespace sn {
 // Every call is made on one thread. A Put or Delete that returned true survives a crash of the process;
 // one that returned false has been logged by the backend.
 class StoreBackend {
-public:
+  public:
     using RowVisitor =
         std::function<void(std::string_view key, std::int64_t typeTag, std::span<const std::uint8_t> bytes)>;
 

@@ -15,7 +15,7 @@ using StoreBytes = std::vector<std::uint8_t>;
 // ints and floats as 4 little-endian bytes (floats bit for bit), bools as one byte 0 or 1,
 // arrays and lists as their elements back to back, strings as their bytes.
 class StoreCodec {
-public:
+  public:
     static StoreBytes EncodeInt(int value);
     static StoreBytes EncodeFloat(float value);
     static StoreBytes EncodeString(std::string_view value);

@@ -6,7 +6,7 @@ namespace sn {
 // The clocks of one engine. Game time is scaled by the time scale; real time is not.
 // Both advance once per frame by the platform's frame time, clamped after a stall.
 class Time {
-public:
+  public:
     double GameTime() const { return gameTime_; }
     double RealTime() const { return realTime_; }
     float DeltaTime() const { return float(delta_); }
@@ -28,7 +28,7 @@ public:
     void Advance(double realSeconds);
     void MarkSceneLoaded() { sceneLoadedAt_ = gameTime_; }
 
-private:
+  private:
     double gameTime_ = 0.0;
     double realTime_ = 0.0;
     double delta_ = 0.0;

@@ -16,7 +16,7 @@ enum class LoopType { Restart, Yoyo, Incremental };
 // Kept tweens (SetAutoKill(false)) stay alive when complete and can be replayed with Restart(),
 // which starts again from the values captured the first time the tween played.
 class Tween : public Object {
-public:
+  public:
     Tween& SetEase(Ease e) {
         ease_ = e;
         return *this;
@@ -63,13 +63,13 @@ public:
     // Subclass hooks.
     virtual ~Tween() override = default;
 
-protected:
+  protected:
     Tween(Weak<Object> target, float duration) : target_(std::move(target)), duration_(duration) {}
     virtual void Capture() = 0;
     // Eased progress e of loop number loop (0-based); for Yoyo the manager folds e already.
     virtual void Apply(float e, int loop) = 0;
 
-private:
+  private:
     friend class TweenManager;
     enum class State { Waiting, Playing, Paused, Complete, Killed };
     bool Step(double now);  // false once the tween is done with
@@ -99,19 +99,22 @@ private:
 // A tween of one value through a getter and a setter bound to a target.
 template <class T>
 class ValueTween : public Tween {
-public:
+  public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;
     using Mixer = std::function<T(const T& from, const T& to, float e, int loop)>;
     ValueTween(Weak<Object> target, float duration, Getter get, Setter set, T to, Mixer mix)
-        : Tween(std::move(target), duration), get_(std::move(get)), set_(std::move(set)), to_(to),
+        : Tween(std::move(target), duration),
+          get_(std::move(get)),
+          set_(std::move(set)),
+          to_(to),
           mix_(std::move(mix)) {}
 
-protected:
+  protected:
     void Capture() override { from_ = get_(); }
     void Apply(float e, int loop) override { set_(mix_(from_, to_, e, loop)); }
 
-private:
+  private:
     Getter get_;
     Setter set_;
     T from_{};

@@ -100,7 +100,8 @@ bool Tween::Step(double now) {
         if (!target_) return false;
     }
     float e = Evaluate(ease_ == Ease::Default ? kDefaultEase : ease_, t);
-    if (loopType_ == LoopType::Yoyo && (loop % 2) == 1) e = Evaluate(ease_ == Ease::Default ? kDefaultEase : ease_, 1.0f - t);
+    if (loopType_ == LoopType::Yoyo && (loop % 2) == 1)
+        e = Evaluate(ease_ == Ease::Default ? kDefaultEase : ease_, 1.0f - t);
     Apply(e, loopType_ == LoopType::Incremental ? loop : 0);
     if (finished) {
         state_ = State::Complete;
@@ -118,7 +119,7 @@ bool Tween::Step(double now) {
 void TweenManager::Adopt(std::unique_ptr<Tween> t) {
     t->manager_ = this;
     t->state_ = Tween::State::Waiting;  // takes its start values at the next update
-    t->MarkStart();                      // but counts its time from now
+    t->MarkStart();                     // but counts its time from now
     tweens_.push_back(std::move(t));
 }
 
@@ -129,9 +130,10 @@ void TweenManager::Update() {
         Tween* t = tweens_[i].get();
         if (!t->Step(t->realTime_ ? real : game)) t->state_ = Tween::State::Killed;
     }
-    tweens_.erase(std::remove_if(tweens_.begin(), tweens_.end(),
-                                 [](const std::unique_ptr<Tween>& t) { return t->state_ == Tween::State::Killed; }),
-                  tweens_.end());
+    tweens_.erase(
+        std::remove_if(tweens_.begin(), tweens_.end(),
+                       [](const std::unique_ptr<Tween>& t) { return t->state_ == Tween::State::Killed; }),
+        tweens_.end());
 }
 
 void TweenManager::KillTweensOf(const Object* target, bool complete) {

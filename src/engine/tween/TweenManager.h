@@ -9,7 +9,7 @@ namespace sn {
 class Time;
 
 class TweenManager {
-public:
+  public:
     explicit TweenManager(const Time& time) : time_(time) {}
     ~TweenManager();
 
@@ -27,7 +27,7 @@ public:
     void Clear() { tweens_.clear(); }
     const Time& Clock() const { return time_; }
 
-private:
+  private:
     void Adopt(std::unique_ptr<Tween> t);
     const Time& time_;
     std::vector<std::unique_ptr<Tween>> tweens_;

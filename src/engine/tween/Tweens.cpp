@@ -15,13 +15,15 @@ T Lerp(const T& a, const T& b, float e, int loop) {
     return a + span * float(loop) + span * e;  // incremental loops carry on from the last end
 }
 
-int Index(Axis a) { return a == Axis::X ? 0 : a == Axis::Y ? 1 : 2; }
+int Index(Axis a) {
+    return a == Axis::X ? 0 : a == Axis::Y ? 1 : 2;
+}
 
 template <class T>
 Tween& Add(Object& target, float duration, std::function<T()> get, std::function<void(const T&)> set, T to,
            typename ValueTween<T>::Mixer mix, Engine& engine) {
-    return engine.tweens.Add<ValueTween<T>>(Weak<Object>(&target), duration, std::move(get), std::move(set), to,
-                                            std::move(mix));
+    return engine.tweens.Add<ValueTween<T>>(Weak<Object>(&target), duration, std::move(get), std::move(set),
+                                            to, std::move(mix));
 }
 
 }  // namespace
@@ -29,15 +31,15 @@ Tween& Add(Object& target, float duration, std::function<T()> get, std::function
 Tween& Move(Node& node, const glm::vec3& worldTarget, float duration) {
     Node* n = &node;
     return Add<glm::vec3>(
-        node, duration, [n] { return n->Position(); }, [n](const glm::vec3& v) { n->SetPosition(v); }, worldTarget,
-        Lerp<glm::vec3>, node.GetEngine());
+        node, duration, [n] { return n->Position(); }, [n](const glm::vec3& v) { n->SetPosition(v); },
+        worldTarget, Lerp<glm::vec3>, node.GetEngine());
 }
 
 Tween& LocalMove(Node& node, const glm::vec3& localTarget, float duration) {
     Node* n = &node;
     return Add<glm::vec3>(
-        node, duration, [n] { return n->LocalPosition(); }, [n](const glm::vec3& v) { n->SetLocalPosition(v); },
-        localTarget, Lerp<glm::vec3>, node.GetEngine());
+        node, duration, [n] { return n->LocalPosition(); },
+        [n](const glm::vec3& v) { n->SetLocalPosition(v); }, localTarget, Lerp<glm::vec3>, node.GetEngine());
 }
 
 Tween& MoveAxis(Node& node, Axis axis, float worldTarget, float duration) {
@@ -69,8 +71,8 @@ Tween& LocalMoveAxis(Node& node, Axis axis, float localTarget, float duration) {
 Tween& Scale(Node& node, const glm::vec3& target, float duration) {
     Node* n = &node;
     return Add<glm::vec3>(
-        node, duration, [n] { return n->LocalScale(); }, [n](const glm::vec3& v) { n->SetLocalScale(v); }, target,
-        Lerp<glm::vec3>, node.GetEngine());
+        node, duration, [n] { return n->LocalScale(); }, [n](const glm::vec3& v) { n->SetLocalScale(v); },
+        target, Lerp<glm::vec3>, node.GetEngine());
 }
 
 static glm::quat Slerp(const glm::quat& a, const glm::quat& b, float e, int) {
@@ -82,15 +84,15 @@ static glm::quat Slerp(const glm::quat& a, const glm::quat& b, float e, int) {
 Tween& Rotate(Node& node, const glm::quat& worldTarget, float duration) {
     Node* n = &node;
     return Add<glm::quat>(
-        node, duration, [n] { return n->Rotation(); }, [n](const glm::quat& q) { n->SetRotation(q); }, worldTarget,
-        Slerp, node.GetEngine());
+        node, duration, [n] { return n->Rotation(); }, [n](const glm::quat& q) { n->SetRotation(q); },
+        worldTarget, Slerp, node.GetEngine());
 }
 
 Tween& LocalRotate(Node& node, const glm::quat& localTarget, float duration) {
     Node* n = &node;
     return Add<glm::quat>(
-        node, duration, [n] { return n->LocalRotation(); }, [n](const glm::quat& q) { n->SetLocalRotation(q); },
-        localTarget, Slerp, node.GetEngine());
+        node, duration, [n] { return n->LocalRotation(); },
+        [n](const glm::quat& q) { n->SetLocalRotation(q); }, localTarget, Slerp, node.GetEngine());
 }
 
 Tween& RotateBy(Node& node, const glm::vec3& axis, float degrees, float duration, Space space) {
@@ -104,31 +106,32 @@ Tween& RotateBy(Node& node, const glm::vec3& axis, float degrees, float duration
     };
     if (space == Space::Local)
         return Add<glm::quat>(
-            node, duration, [n] { return n->LocalRotation(); }, [n](const glm::quat& q) { n->SetLocalRotation(q); },
-            glm::quat(), mix, node.GetEngine());
+            node, duration, [n] { return n->LocalRotation(); },
+            [n](const glm::quat& q) { n->SetLocalRotation(q); }, glm::quat(), mix, node.GetEngine());
     return Add<glm::quat>(
-        node, duration, [n] { return n->Rotation(); }, [n](const glm::quat& q) { n->SetRotation(q); }, glm::quat(), mix,
-        node.GetEngine());
+        node, duration, [n] { return n->Rotation(); }, [n](const glm::quat& q) { n->SetRotation(q); },
+        glm::quat(), mix, node.GetEngine());
 }
 
 Tween& Fade(Graphic& graphic, float alpha, float duration) {
     Graphic* g = &graphic;
     return Add<float>(
-        graphic, duration, [g] { return g->color.a; }, [g](const float& a) { g->color.a = a; }, alpha, Lerp<float>,
-        graphic.GetEngine());
+        graphic, duration, [g] { return g->color.a; }, [g](const float& a) { g->color.a = a; }, alpha,
+        Lerp<float>, graphic.GetEngine());
 }
 
 Tween& Fill(Image& image, float amount, float duration) {
     Image* img = &image;
     return Add<float>(
-        image, duration, [img] { return img->fillAmount; }, [img](const float& f) { img->fillAmount = f; }, amount,
-        Lerp<float>, image.GetEngine());
+        image, duration, [img] { return img->fillAmount; }, [img](const float& f) { img->fillAmount = f; },
+        amount, Lerp<float>, image.GetEngine());
 }
 
-Tween& Float(Engine& engine, Object& target, std::function<float()> get, std::function<void(float)> set, float to,
-             float duration) {
-    return engine.tweens.Add<ValueTween<float>>(Weak<Object>(&target), duration, std::move(get),
-                                                [set = std::move(set)](const float& v) { set(v); }, to, Lerp<float>);
+Tween& Float(Engine& engine, Object& target, std::function<float()> get, std::function<void(float)> set,
+             float to, float duration) {
+    return engine.tweens.Add<ValueTween<float>>(
+        Weak<Object>(&target), duration, std::move(get), [set = std::move(set)](const float& v) { set(v); },
+        to, Lerp<float>);
 }
 
 }  // namespace sn::tween

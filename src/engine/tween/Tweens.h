@@ -22,11 +22,17 @@ Tween& Move(Node& node, const glm::vec3& worldTarget, float duration);
 Tween& LocalMove(Node& node, const glm::vec3& localTarget, float duration);
 Tween& MoveAxis(Node& node, Axis axis, float worldTarget, float duration);
 Tween& LocalMoveAxis(Node& node, Axis axis, float localTarget, float duration);
-inline Tween& MoveY(Node& node, float y, float duration) { return MoveAxis(node, Axis::Y, y, duration); }
-inline Tween& LocalMoveY(Node& node, float y, float duration) { return LocalMoveAxis(node, Axis::Y, y, duration); }
+inline Tween& MoveY(Node& node, float y, float duration) {
+    return MoveAxis(node, Axis::Y, y, duration);
+}
+inline Tween& LocalMoveY(Node& node, float y, float duration) {
+    return LocalMoveAxis(node, Axis::Y, y, duration);
+}
 
 Tween& Scale(Node& node, const glm::vec3& target, float duration);
-inline Tween& Scale(Node& node, float uniform, float duration) { return Scale(node, glm::vec3(uniform), duration); }
+inline Tween& Scale(Node& node, float uniform, float duration) {
+    return Scale(node, glm::vec3(uniform), duration);
+}
 
 // The shortest way to a rotation.
 Tween& Rotate(Node& node, const glm::quat& worldTarget, float duration);
@@ -39,8 +45,8 @@ Tween& Fade(Graphic& graphic, float alpha, float duration);
 Tween& Fill(Image& image, float amount, float duration);
 
 // Any float through a getter and a setter, alive while target lives.
-Tween& Float(Engine& engine, Object& target, std::function<float()> get, std::function<void(float)> set, float to,
-             float duration);
+Tween& Float(Engine& engine, Object& target, std::function<float()> get, std::function<void(float)> set,
+             float to, float duration);
 
 }  // namespace tween
 }  // namespace sn

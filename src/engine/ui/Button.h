@@ -11,7 +11,7 @@ class Graphic;
 
 // A clickable element: a press and a release over it, while interactable, run its click handlers.
 class Button : public Component {
-public:
+  public:
     bool interactable = true;
     Weak<Graphic> targetGraphic;
 
@@ -22,7 +22,7 @@ public:
     void Click();
     bool IsPressed() const { return pressed_; }
 
-private:
+  private:
     friend class EventSystem;
     std::vector<std::function<void()>> listeners_;
     bool pressed_ = false;

@@ -30,9 +30,10 @@ void Canvas::Layout() {
     Camera* cam = camera.get();
     if (mode == Mode::Camera && cam) {
         Node& cn = cam->GetNode();
-        float worldPerPixel = cam->orthographic
-                                  ? 2.0f * cam->orthographicSize / screen.y
-                                  : 2.0f * planeDistance * std::tan(glm::radians(cam->fieldOfView) * 0.5f) / screen.y;
+        float worldPerPixel =
+            cam->orthographic
+                ? 2.0f * cam->orthographicSize / screen.y
+                : 2.0f * planeDistance * std::tan(glm::radians(cam->fieldOfView) * 0.5f) / screen.y;
         n.SetPosition(cn.Position() + cn.Forward() * planeDistance);
         n.SetRotation(cn.Rotation());
         n.SetLocalScale(glm::vec3(worldPerPixel * scale_));

@@ -13,7 +13,7 @@ class Node;
 // by a blend of width and height. Overlay canvases are in screen pixels; camera canvases sit in
 // front of a camera in its world units.
 class Canvas : public Component {
-public:
+  public:
     enum class Mode { Overlay, Camera };
     Mode mode = Mode::Overlay;
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
@@ -29,7 +29,7 @@ public:
     // World point -> screen pixels.
     glm::vec2 WorldToScreen(const glm::vec3& world) const;
 
-private:
+  private:
     void LayoutChildren(Node& node, glm::vec2 parentSize, glm::vec2 parentPivot);
     float scale_ = 1.0f;
 };

@@ -40,7 +40,9 @@ std::vector<Node*> EventSystem::ElementsUnder(glm::vec2 p) const {
     return hits;
 }
 
-bool EventSystem::IsPointerOverElement() const { return !ElementsUnder(engine_.input.Position()).empty(); }
+bool EventSystem::IsPointerOverElement() const {
+    return !ElementsUnder(engine_.input.Position()).empty();
+}
 
 static Button* HandlerOf(Node* n) {
     for (; n; n = n->Parent())

@@ -13,7 +13,7 @@ class Button;
 
 // Which interface elements lie under the pointer, which one is selected, and clicks.
 class EventSystem {
-public:
+  public:
     explicit EventSystem(Engine& engine) : engine_(engine) {}
     // Raycast targets under the screen point, topmost first.
     std::vector<Node*> ElementsUnder(glm::vec2 screenPoint) const;
@@ -23,7 +23,7 @@ public:
     void SetSelected(Node* node) { selected_ = node; }
     void Update();
 
-private:
+  private:
     Engine& engine_;
     Weak<Button> pressed_;
     Weak<Node> selected_;

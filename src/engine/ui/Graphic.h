@@ -12,7 +12,7 @@ namespace sn {
 
 // Something drawn on a canvas, with a colour; raycast targets can be found under the pointer.
 class Graphic : public Component {
-public:
+  public:
     glm::vec4 color{1.0f};
     bool raycastTarget = true;
     void SetAlpha(float a) { color.a = a; }
@@ -20,14 +20,15 @@ public:
 };
 
 class Image : public Graphic {
-public:
+  public:
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     Sprite sprite;
     Type type = Type::Simple;
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1.0f;
-    int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right, 2 top, 3 left
+    int fillOrigin = 0;  // horizontal: 0 left, 1 right; vertical: 0 bottom, 1 top; radial: 0 bottom, 1 right,
+                         // 2 top, 3 left
     bool fillClockwise = true;
     bool preserveAspect = false;
 
@@ -37,7 +38,7 @@ public:
 };
 
 class Text : public Graphic {
-public:
+  public:
     enum class Align { Left, Center, Right };
     std::string text;
     float fontSize = 40.0f;

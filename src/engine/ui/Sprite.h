@@ -11,7 +11,9 @@ struct Sprite {
     std::string texture;
     glm::vec2 size{100.0f, 100.0f};
     glm::vec4 border{0.0f};
-    bool operator==(const Sprite& o) const { return texture == o.texture && size == o.size && border == o.border; }
+    bool operator==(const Sprite& o) const {
+        return texture == o.texture && size == o.size && border == o.border;
+    }
     bool Empty() const { return texture.empty(); }
 };
 

@@ -10,8 +10,8 @@ namespace sn {
 std::array<glm::vec3, 4> UiRect::WorldCorners() const {
     glm::vec2 lo = -pivot * size_, hi = (glm::vec2(1.0f) - pivot) * size_;
     const Node& n = GetNode();
-    return {n.TransformPoint({lo.x, lo.y, 0}), n.TransformPoint({lo.x, hi.y, 0}), n.TransformPoint({hi.x, hi.y, 0}),
-            n.TransformPoint({hi.x, lo.y, 0})};
+    return {n.TransformPoint({lo.x, lo.y, 0}), n.TransformPoint({lo.x, hi.y, 0}),
+            n.TransformPoint({hi.x, hi.y, 0}), n.TransformPoint({hi.x, lo.y, 0})};
 }
 
 Canvas* UiRect::OwningCanvas() const {

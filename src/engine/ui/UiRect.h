@@ -13,7 +13,7 @@ class Canvas;
 // node's local position is the offset of the pivot from the anchor point; sizeDelta is added to the
 // anchors' span (so with both anchors equal it is the size).
 class UiRect : public Component {
-public:
+  public:
     UiRect() = default;
     explicit UiRect(glm::vec2 size) : sizeDelta(size) {}
     glm::vec2 anchorMin{0.5f, 0.5f};
@@ -37,7 +37,7 @@ public:
         sizeDelta = {0, 0};
     }
 
-private:
+  private:
     friend class Canvas;
     glm::vec2 size_{100.0f, 100.0f};
 };

@@ -24,7 +24,7 @@ TEST_F(WinTest, AFullFloorMergesIntoAFigureAndTheLevelIsWonOnce) {
     PlayOneMoveToWin();
     EXPECT_FALSE(engine.Prefs().HasKey("Novice"));
     MakeTheWinningMove();
-    run.Seconds(0.5);  // the check runs 0.1 s after the move
+    run.Seconds(0.5);                      // the check runs 0.1 s after the move
     EXPECT_FALSE(Floor(0)->ActiveSelf());  // merged: hidden, still on the board
     EXPECT_EQ(Floor(0)->ChildCount(), 4);
     EXPECT_EQ(engine.Prefs().GetInt("Novice", 0), 1);

@@ -7,7 +7,12 @@ namespace {
 using TagList = std::vector<std::string>;
 
 TEST_F(PuzzleTest, ARunLongerThanTheRoomMovesOnlyWhatFits) {
-    Play({{"Red", "Blue", "Blue", "Blue"}, {"Green", "Blue"}, {"Green", "Green", "Red"}, {"Red", "Red", "Green"}, {}, {}},
+    Play({{"Red", "Blue", "Blue", "Blue"},
+          {"Green", "Blue"},
+          {"Green", "Green", "Red"},
+          {"Red", "Red", "Green"},
+          {},
+          {}},
          3);
     TapFloor(0);
     EXPECT_EQ(gc().status, Status::Chosen);
@@ -107,11 +112,18 @@ TEST_F(PuzzleTest, TheDeadEndTest) {
         bool dead;
     } cases[] = {
         // Every top differs from the others.
-        {{{"Red", "Red", "Red", "Blue"}, {"Blue", "Blue", "Blue", "Green"}, {"Green", "Green", "Green", "Red"}}, true},
+        {{{"Red", "Red", "Red", "Blue"},
+          {"Blue", "Blue", "Blue", "Green"},
+          {"Green", "Green", "Green", "Red"}},
+         true},
         // Matching tops, but no whole run fits: 4 + 3 and 4 + 1 reach the bound of 5.
-        {{{"Red", "Blue", "Blue", "Blue"}, {"Green", "Green", "Green", "Blue"}, {"Red", "Red", "Red", "Green"}}, true},
+        {{{"Red", "Blue", "Blue", "Blue"},
+          {"Green", "Green", "Green", "Blue"},
+          {"Red", "Red", "Red", "Green"}},
+         true},
         // A single blue onto three pieces makes four: a useful move.
-        {{{"Red", "Red", "Red", "Blue"}, {"Green", "Green", "Blue"}, {"Green", "Red", "Green", "Blue"}}, false},
+        {{{"Red", "Red", "Red", "Blue"}, {"Green", "Green", "Blue"}, {"Green", "Red", "Green", "Blue"}},
+         false},
     };
     for (auto& c : cases) {
         Play(c.floors, 3);
@@ -122,7 +134,10 @@ TEST_F(PuzzleTest, TheDeadEndTest) {
 
 TEST_F(PuzzleTest, AStuckBoardShowsTheNoticeAfterAMove) {
     // The green onto the greens fills that floor; every floor then holds pieces and no run fits.
-    Play({{"Red", "Red", "Red", "Blue"}, {"Blue", "Blue", "Green", "Blue"}, {"Green", "Green", "Green"}, {"Red", "Green"}},
+    Play({{"Red", "Red", "Red", "Blue"},
+          {"Blue", "Blue", "Green", "Blue"},
+          {"Green", "Green", "Green"},
+          {"Red", "Green"}},
          3);
     TapFloor(3);
     Settle();
@@ -132,7 +147,11 @@ TEST_F(PuzzleTest, AStuckBoardShowsTheNoticeAfterAMove) {
 }
 
 TEST_F(PuzzleTest, NoNoticeWhileAFloorIsEmpty) {
-    Play({{"Red", "Red", "Red", "Blue"}, {"Blue", "Blue", "Green", "Blue"}, {"Green", "Green", "Green"}, {"Green"}}, 3);
+    Play({{"Red", "Red", "Red", "Blue"},
+          {"Blue", "Blue", "Green", "Blue"},
+          {"Green", "Green", "Green"},
+          {"Green"}},
+         3);
     TapFloor(3);
     Settle();
     TapFloor(2);

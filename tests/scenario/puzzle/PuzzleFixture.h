@@ -41,8 +41,11 @@ struct PuzzleTest : ::testing::Test {
         d.layerNum = 4;
         d.winNum = winNum;
         d.rows = rows;
-        static const std::vector<std::vector<float>> points = {
-            {0.0f}, {-0.7f, 0.7f}, {-1.1f, 0.0f, 1.1f}, {-1.2f, -0.4f, 0.4f, 1.2f}, {-1.2f, -0.6f, 0.0f, 0.6f, 1.2f}};
+        static const std::vector<std::vector<float>> points = {{0.0f},
+                                                               {-0.7f, 0.7f},
+                                                               {-1.1f, 0.0f, 1.1f},
+                                                               {-1.2f, -0.4f, 0.4f, 1.2f},
+                                                               {-1.2f, -0.6f, 0.0f, 0.6f, 1.2f}};
         d.point = points[size_t(rows - 1)];
         d.floors = std::move(floors);
         content::RegisterLevel(engine, d);
@@ -57,7 +60,8 @@ struct PuzzleTest : ::testing::Test {
     UIControl& ui() { return *UIControl::instance; }
     Node* Floor(int i) { return gc().floor[size_t(i)]; }
     glm::vec2 ScreenOf(int i) {
-        glm::vec3 p = engine.MainCamera()->WorldToScreenPoint(Floor(i)->Position() + glm::vec3(0.0f, 0.25f, 0.0f));
+        glm::vec3 p =
+            engine.MainCamera()->WorldToScreenPoint(Floor(i)->Position() + glm::vec3(0.0f, 0.25f, 0.0f));
         return {p.x, p.y};
     }
     void TapFloor(int i) { run.Tap(ScreenOf(i)); }

@@ -72,7 +72,8 @@ TEST(AudioStream, ADamagedStreamPlaysWhatItHasAndNeverHangs) {
     for (size_t keep : {size_t(5000), bytes.size() / 3}) {
         auto clip = std::make_shared<AudioClip>();
         std::string error;
-        if (!AudioClip::Stream(std::vector<uint8_t>(bytes.begin(), bytes.begin() + ptrdiff_t(keep)), *clip, error))
+        if (!AudioClip::Stream(std::vector<uint8_t>(bytes.begin(), bytes.begin() + ptrdiff_t(keep)), *clip,
+                               error))
             continue;  // refused at the headers: decoded whole (or not at all) instead
         for (bool loop : {true, false}) {
             Track t(clip);

@@ -40,8 +40,8 @@ TEST(SceneLifecycle, EventOrderAcrossALoadWithAPersistentObject) {
     engine.scenes.Register(1, "B", build("B"));
     ASSERT_TRUE(engine.scenes.LoadNow("A"));
     run.Frame();
-    EXPECT_EQ(log, (std::vector<std::string>{"keeperA:created", "keeperA:shown", "localA:created", "localA:shown",
-                                             "keeperA:start", "localA:start"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"keeperA:created", "keeperA:shown", "localA:created",
+                                             "localA:shown", "keeperA:start", "localA:start"}));
     log.clear();
 
     auto load = engine.scenes.LoadAsync("B");
@@ -51,7 +51,8 @@ TEST(SceneLifecycle, EventOrderAcrossALoadWithAPersistentObject) {
     EXPECT_EQ(engine.scenes.ActiveName(), "B");
     // The old scene's object goes; the keeper stays; the later copy removes itself before it starts.
     EXPECT_EQ(log, (std::vector<std::string>{"localA:hidden", "localA:destroyed", "keeperB:duplicate",
-                                             "localB:created", "localB:shown", "keeperB:destroyed", "localB:start"}));
+                                             "localB:created", "localB:shown", "keeperB:destroyed",
+                                             "localB:start"}));
     EXPECT_EQ(Keeper::instance->id, "keeperA");
     EXPECT_EQ(engine.scenes.Active()->Find("keeper"), nullptr);
 
@@ -59,8 +60,8 @@ TEST(SceneLifecycle, EventOrderAcrossALoadWithAPersistentObject) {
     run.Pause();
     run.Resume();
     run.Quit();
-    EXPECT_EQ(log, (std::vector<std::string>{"keeperA:pause", "localB:pause", "keeperA:resume", "localB:resume",
-                                             "keeperA:quit", "localB:quit"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"keeperA:pause", "localB:pause", "keeperA:resume",
+                                             "localB:resume", "keeperA:quit", "localB:quit"}));
     engine.Shutdown();
     EXPECT_EQ(Keeper::instance, nullptr);
 }
@@ -111,7 +112,8 @@ TEST_F(EngineTest, ATemplateCopyIsCreatedAtOnceAndStartsWithTheFrame) {
     run.Frame();
     EXPECT_EQ(log.back(), "child:start");
 
-    Node* placed = engine.Instantiate(*engine.templates.Find("Thing"), {5, 0, 0}, glm::quat(1, 0, 0, 0), copy);
+    Node* placed =
+        engine.Instantiate(*engine.templates.Find("Thing"), {5, 0, 0}, glm::quat(1, 0, 0, 0), copy);
     EXPECT_EQ(placed->Parent(), copy);
     EXPECT_TRUE(glm::all(glm::epsilonEqual(placed->Position(), glm::vec3(5, 0, 0), 1e-5f)));
 }

@@ -12,11 +12,12 @@ TEST(Eases, SamplePoints) {
         Ease ease;
         float t, expected;
     } cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},   {Ease::OutQuad, 0.5f, 0.75f},   {Ease::Default, 0.5f, 0.75f},
+        {Ease::Linear, 0.25f, 0.25f},      {Ease::OutQuad, 0.5f, 0.75f},      {Ease::Default, 0.5f, 0.75f},
         {Ease::InBack, 0.5f, -0.0876975f}, {Ease::OutBack, 0.5f, 1.0876975f}, {Ease::OutBack, 0.0f, 0.0f},
-        {Ease::OutBack, 1.0f, 1.0f},    {Ease::InBack, 1.0f, 1.0f},     {Ease::OutQuad, 1.2f, 1.0f},
+        {Ease::OutBack, 1.0f, 1.0f},       {Ease::InBack, 1.0f, 1.0f},        {Ease::OutQuad, 1.2f, 1.0f},
     };
-    for (auto& c : cases) EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f) << int(c.ease) << " at " << c.t;
+    for (auto& c : cases)
+        EXPECT_NEAR(Evaluate(c.ease, c.t), c.expected, 1e-5f) << int(c.ease) << " at " << c.t;
 }
 
 TEST_F(EngineTest, AMoveEndsOnItsExactValueOnTime) {

@@ -62,7 +62,8 @@ TEST_F(HomeTest, FreshInstallDrawsTwoPiecesForEveryRoomAndSavesAllLists) {
     EXPECT_EQ(saves().ReadIntList("Three", {}), save->three);
     // The first ticks ran in the same frame: room 0 only (k = 0).
     EXPECT_THAT(save->timer, ElementsAre(599.0f, 600.0f, 600.0f, 600.0f, 600.0f));
-    EXPECT_THAT(saves().ReadFloatArray("Times", {}), ElementsAre(1799.0f, 1800.0f, 1800.0f, 1800.0f, 1800.0f));
+    EXPECT_THAT(saves().ReadFloatArray("Times", {}),
+                ElementsAre(1799.0f, 1800.0f, 1800.0f, 1800.0f, 1800.0f));
     EXPECT_EQ(data->oneName.size(), 11u);
     EXPECT_EQ(data->oneName[0], "potted plants");  // no Localization: the first-launch language
     EXPECT_EQ(data->dailyGoals, (std::vector<int>{10, 3, 5, 3}));
@@ -110,7 +111,8 @@ TEST_F(HomeTest, TimeAwaySkipsCompleteRoomsAndWaitingIncomes) {
     EXPECT_FLOAT_EQ(save->timer[1], 100.0f);
     EXPECT_TRUE(save->isIncome[0]);
     EXPECT_FLOAT_EQ(save->times[0], 1800.0f);
-    EXPECT_TRUE(save->isIncome[1]);  // ran out in the same tick: a ready room stops the others only from the next
+    EXPECT_TRUE(
+        save->isIncome[1]);  // ran out in the same tick: a ready room stops the others only from the next
     EXPECT_FLOAT_EQ(save->times[1], 1800.0f);
     EXPECT_EQ(save->randomOne.size(), 2u);
     EXPECT_TRUE(save->randomTwo.empty());
@@ -280,11 +282,13 @@ TEST(CatalogueFile, BadFieldsKeepTheirBuiltInValueWithOneLineEach) {
     EXPECT_EQ(c.save.income, (std::vector<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(c.save.pool[0], s.save.pool[0]);
     EXPECT_EQ(c.save.timer, s.save.timer);
-    for (const char* field : {"\"dailyReward\"", "\"dailyGoals\"", "\"oneCurrentPrice\"", "\"save.timer\"",
-                              "\"save.one\""}) {
+    for (const char* field :
+         {"\"dailyReward\"", "\"dailyGoals\"", "\"oneCurrentPrice\"", "\"save.timer\"", "\"save.one\""}) {
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
-                                [&](const std::string& l) { return l.find(field) != std::string::npos &&
-                                                                   l.find("bad_catalogue.json") != std::string::npos; }),
+                                [&](const std::string& l) {
+                                    return l.find(field) != std::string::npos &&
+                                           l.find("bad_catalogue.json") != std::string::npos;
+                                }),
                   1)
             << field;
     }

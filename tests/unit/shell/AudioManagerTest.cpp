@@ -27,8 +27,9 @@ struct AudioManagerTest : ::testing::Test {
         const char* build = std::getenv("STACKNEST_BUILD_DIR");
         engine.app.assetsDir = std::string(build ? build : "build/asan") + "/assets";
         for (int i = 0; i < 2; ++i)
-            engine.scenes.Register(i, i == 0 ? "Load" : "Build",
-                                   [](Scene& s) { s.CreateNode("AudioManager")->AddComponent<AudioManager>(); });
+            engine.scenes.Register(i, i == 0 ? "Load" : "Build", [](Scene& s) {
+                s.CreateNode("AudioManager")->AddComponent<AudioManager>();
+            });
     }
     void Start() {
         ASSERT_TRUE(engine.scenes.LoadNow(0));

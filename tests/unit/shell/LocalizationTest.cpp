@@ -70,9 +70,8 @@ TEST_F(LocalizationTest, SwitchingByNameRelabelsAndNewScenesFollow) {
     EXPECT_EQ(l->CurrentLanguage(), "Chinese");
     EXPECT_EQ(WarningsContaining("Klingon"), 1u);
 
-    engine.scenes.Register(3, "Other", [](Scene& s) {
-        s.CreateNode("L")->AddComponent<Text>()->term = "settings.music";
-    });
+    engine.scenes.Register(
+        3, "Other", [](Scene& s) { s.CreateNode("L")->AddComponent<Text>()->term = "settings.music"; });
     engine.scenes.LoadNow("Other");
     run.Frame();
     Text* fresh = engine.scenes.Active()->Find("L")->GetComponent<Text>();
@@ -116,8 +115,8 @@ TEST_F(LocalizationTest, NamesFollowTheLanguageAndArLeavesThemAlone) {
     l->SetLanguageIsChinese(Language::AR);
     data->Languages();
     EXPECT_EQ(data->twoName[7], "小木屋");
-    const std::vector<size_t> sizes = {data->dailyTasks.size(), data->oneName.size(), data->twoName.size(),
-                                       data->threeName.size(), data->fourName.size(), data->fiveName.size()};
+    const std::vector<size_t> sizes = {data->dailyTasks.size(), data->oneName.size(),  data->twoName.size(),
+                                       data->threeName.size(),  data->fourName.size(), data->fiveName.size()};
     EXPECT_EQ(sizes, (std::vector<size_t>{4, 11, 20, 22, 15, 15}));
 }
 
@@ -137,7 +136,8 @@ msgstr "unsure"
 
 msgid "c"
 msgstr ""
-)", "t.po"));
+)",
+                        "t.po"));
     ASSERT_NE(t.Find("a"), nullptr);
     EXPECT_EQ(*t.Find("a"), "one \"quoted\"\nand more");
     EXPECT_EQ(t.Find("b"), nullptr);

@@ -17,7 +17,9 @@ struct OfflineTest : StateTest {
         c.utcOffsetTicks = [this](std::int64_t) { return offset; };
         return c;
     }
-    OfflineTimeManager* Make() { return scene().CreateNode("Offline")->AddComponent<OfflineTimeManager>(TestClock()); }
+    OfflineTimeManager* Make() {
+        return scene().CreateNode("Offline")->AddComponent<OfflineTimeManager>(TestClock());
+    }
 };
 
 TEST_F(OfflineTest, NoLastTimeMeansNoTimeAway) {

@@ -42,10 +42,10 @@ TEST_F(SaveTestF, FreshInstallPreferenceDefaults) {
         const char* key;
         int i;
     };
-    const std::vector<Expect> ints = {{"Coin", 0},         {"nowLevel", 1},     {"Levels", 0}, {"UseProp", 0},
-                                      {"AD", 0},           {"Purchase", 0},     {"Illustrations", 0},
-                                      {"CurrentLanguage", 1}, {"Music", 1},     {"Sound", 1},  {"Vibrations", 1},
-                                      {"Voice", 1}};
+    const std::vector<Expect> ints = {
+        {"Coin", 0},  {"nowLevel", 1}, {"Levels", 0},        {"UseProp", 0},
+        {"AD", 0},    {"Purchase", 0}, {"Illustrations", 0}, {"CurrentLanguage", 1},
+        {"Music", 1}, {"Sound", 1},    {"Vibrations", 1},    {"Voice", 1}};
     for (const auto& e : ints) {
         const PreferenceKey* k = PreferenceKeys::Find(e.key);
         ASSERT_NE(k, nullptr) << e.key;
@@ -79,9 +79,10 @@ TEST_F(SaveTestF, SaveDateWritesTwentyKeysAndLeavesLevelIllAndTask) {
     EXPECT_EQ(saves().ReadInt("Level", 0), 7);
     EXPECT_TRUE(saves().ReadBool("IsIll", false));
     EXPECT_TRUE(saves().ReadBool("IsTask", false));
-    for (const char* key : {"Timer", "Times", "One", "Two", "Three", "Four", "Five", "OneRoom", "TwoRoom",
-                            "ThreeRoom", "FourRoom", "FiveRoom", "RandomOne", "RandomTwo", "RandomThree",
-                            "RandomFour", "RandomFive", "IsBuild", "IsIncome", "Income"})
+    for (const char* key :
+         {"Timer",       "Times",      "One",        "Two",      "Three",    "Four",      "Five",
+          "OneRoom",     "TwoRoom",    "ThreeRoom",  "FourRoom", "FiveRoom", "RandomOne", "RandomTwo",
+          "RandomThree", "RandomFour", "RandomFive", "IsBuild",  "IsIncome", "Income"})
         EXPECT_TRUE(saves().HasKey(key)) << key;
 
     Reopen();
@@ -149,7 +150,8 @@ TEST_F(SaveTestF, DailyStepOnATamperedCounterAtTheTopDoesNotWrap) {
 
 // Tampered save data: the game starts, keeps what is valid, logs one line per repair.
 TEST_F(SaveTestF, TamperedListsAreRepairedToAPartition) {
-    // Room one: 3 placed twice, 12 out of range, 5 both placed and on offer, an offer of three, -4 in the pool.
+    // Room one: 3 placed twice, 12 out of range, 5 both placed and on offer, an offer of three, -4 in the
+    // pool.
     const std::vector<int> placed = {3, 3, 12, 5}, offer = {5, 7, 8, 9}, pool = {-4, 1, 2, 9};
     saves().WriteIntList("OneRoom", placed);
     saves().WriteIntList("RandomOne", offer);
@@ -188,7 +190,8 @@ TEST_F(SaveTestF, HugeListsAndBadArraysAreMended) {
     EXPECT_THAT(s->isBuild, ElementsAre(false, false, false, false, false));
     EXPECT_TRUE(s->isIll);
     EXPECT_FALSE(s->isTask);
-    EXPECT_EQ(s->RepairCount(), 6);  // "Timer" twice (short, bad entries), "Income", "Level", "Two", "IsBuild"
+    EXPECT_EQ(s->RepairCount(),
+              6);  // "Timer" twice (short, bad entries), "Income", "Level", "Two", "IsBuild"
     EXPECT_EQ(saves().ReadInt("Level", 0), 1);
 }
 

@@ -9,7 +9,7 @@ namespace sn::test {
 namespace {
 
 class PreferenceStoreTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<PreferenceStore> Open() {
         return std::make_unique<PreferenceStore>(OpenFile(dir / "prefs.db"));
     }
@@ -27,8 +27,10 @@ TEST_F(PreferenceStoreTest, FreshStoreAnswersWithTheCallersDefaults) {
 }
 
 TEST_F(PreferenceStoreTest, ValuesComeBackBitForBitAfterReopening) {
-    const std::vector<std::pair<std::string, int>> ints = {
-        {"min", std::numeric_limits<int>::min()}, {"max", std::numeric_limits<int>::max()}, {"minus", -1}, {"zero", 0}};
+    const std::vector<std::pair<std::string, int>> ints = {{"min", std::numeric_limits<int>::min()},
+                                                           {"max", std::numeric_limits<int>::max()},
+                                                           {"minus", -1},
+                                                           {"zero", 0}};
     const std::vector<std::pair<std::string, float>> floats = {
         {"tenth", 0.1f},
         {"negZero", -0.0f},
@@ -37,12 +39,11 @@ TEST_F(PreferenceStoreTest, ValuesComeBackBitForBitAfterReopening) {
         {"inf", -std::numeric_limits<float>::infinity()},
         {"nan", std::bit_cast<float>(0x7fc01234u)},
         {"schedule", 0.33333334f}};
-    const std::vector<std::pair<std::string, std::string>> strings = {
-        {"LastTime", "-8585392018354775807"},
-        {"signInTime", "2024061507:30:00"},
-        {"chinese", "\xe5\xae\xb6\xe5\x85\xb7"},
-        {"nul", std::string("a\0b", 3)},
-        {"empty", ""}};
+    const std::vector<std::pair<std::string, std::string>> strings = {{"LastTime", "-8585392018354775807"},
+                                                                      {"signInTime", "2024061507:30:00"},
+                                                                      {"chinese", "\xe5\xae\xb6\xe5\x85\xb7"},
+                                                                      {"nul", std::string("a\0b", 3)},
+                                                                      {"empty", ""}};
     {
         auto prefs = Open();
         for (const auto& [k, v] : ints) ASSERT_TRUE(prefs->SetInt(k, v));
@@ -52,7 +53,8 @@ TEST_F(PreferenceStoreTest, ValuesComeBackBitForBitAfterReopening) {
     auto prefs = Open();
     for (const auto& [k, v] : ints) EXPECT_EQ(prefs->GetInt(k, 7), v) << k;
     for (const auto& [k, v] : floats) {
-        EXPECT_EQ(std::bit_cast<std::uint32_t>(prefs->GetFloat(k, 7.0f)), std::bit_cast<std::uint32_t>(v)) << k;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(prefs->GetFloat(k, 7.0f)), std::bit_cast<std::uint32_t>(v))
+            << k;
     }
     for (const auto& [k, v] : strings) {
         EXPECT_TRUE(prefs->HasKey(k)) << k;

@@ -10,7 +10,7 @@ namespace sn::test {
 namespace {
 
 class SaveStoreTest : public ::testing::Test {
-protected:
+  protected:
     std::unique_ptr<SaveStore> Open() { return std::make_unique<SaveStore>(OpenFile(dir / "save.db")); }
     TempDir dir;
 };
@@ -26,7 +26,8 @@ TEST_F(SaveStoreTest, EveryTypeComesBackAsWrittenAfterReopening) {
     const std::vector<float> timer = {600.0f, 0.1f, -0.0f, std::numeric_limits<float>::denorm_min(),
                                       std::bit_cast<float>(0xffc00001u)};
     const std::vector<bool> isBuild = {true, false, false, true, true};
-    const std::vector<int> income = {10, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), -7};
+    const std::vector<int> income = {10, 0, std::numeric_limits<int>::min(), std::numeric_limits<int>::max(),
+                                     -7};
     const std::vector<int> one = {3, 1, 4, 1, 5, 9, 2, 6};
     {
         auto save = Open();
@@ -62,9 +63,15 @@ TEST_F(SaveStoreTest, ReadingAnotherTypeGivesTheDefault) {
         std::function<bool(const SaveStore&)> readOtherTypeGivesDefault;
     };
     const std::vector<Case> cases = {
-        {"int list read as int array", [](SaveStore& s) { s.WriteIntList("k", std::vector<int>{1, 2}); },
+        {"int list read as int array",
+         [](SaveStore& s) {
+             s.WriteIntList("k", std::vector<int>{1, 2});
+         },
          [](const SaveStore& s) { return s.ReadIntArray("k", {5}) == std::vector<int>{5}; }},
-        {"int array read as int list", [](SaveStore& s) { s.WriteIntArray("k", std::vector<int>{1, 2}); },
+        {"int array read as int list",
+         [](SaveStore& s) {
+             s.WriteIntArray("k", std::vector<int>{1, 2});
+         },
          [](const SaveStore& s) { return s.ReadIntList("k", {5}) == std::vector<int>{5}; }},
         {"bool read as int", [](SaveStore& s) { s.WriteBool("k", true); },
          [](const SaveStore& s) { return s.ReadInt("k", 5) == 5; }},

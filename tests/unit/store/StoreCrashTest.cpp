@@ -23,10 +23,13 @@ using Clock = std::chrono::steady_clock;
 // Each key holds a value made from the sequence number of the write that stored it, spread over the
 // whole value, so the reader knows which write it sees and that it is whole.
 enum Key { Coin, Schedule, LastTime, Daily0, Level, Timer, IsIncome, One, Income, IsIll, KeyCount };
-constexpr std::array<const char*, KeyCount> kNames = {"Coin", "SilhouettesSchedule", "LastTime", "Daily0", "Level",
-                                                      "Timer", "IsIncome", "One", "Income", "IsIll"};
+constexpr std::array<const char*, KeyCount> kNames = {
+    "Coin", "SilhouettesSchedule", "LastTime", "Daily0", "Level", "Timer", "IsIncome", "One", "Income",
+    "IsIll"};
 // Toggling keys are written on even sequence numbers and deleted on odd ones.
-bool Toggles(int k) { return k == Daily0 || k == IsIll; }
+bool Toggles(int k) {
+    return k == Daily0 || k == IsIll;
+}
 
 constexpr std::int64_t kNeverWritten = -1;
 constexpr std::int64_t kPresent = -2;  // IsIll holds no sequence number, only presence
@@ -51,7 +54,9 @@ SqliteOptions ReaderOptions() {
     return options;
 }
 
-int OneLength(std::int64_t seq) { return seq % 97 == 0 ? 20000 : int(1 + seq % 50); }
+int OneLength(std::int64_t seq) {
+    return seq % 97 == 0 ? 20000 : int(1 + seq % 50);
+}
 
 std::vector<float> TimerOf(std::int64_t seq) {
     const float s = float(seq);
@@ -66,22 +71,36 @@ std::vector<int> IncomeOf(std::int64_t seq) {
     const int s = int(seq);
     return {s, s ^ 0x5a5a, -s, s * 3, 7};
 }
-std::string LastTimeOf(std::int64_t seq) { return fmt::format("-{}-{}", seq, std::string(size_t(seq % 40), 'x')); }
+std::string LastTimeOf(std::int64_t seq) {
+    return fmt::format("-{}-{}", seq, std::string(size_t(seq % 40), 'x'));
+}
 
 bool Apply(int k, std::int64_t seq, PreferenceStore& prefs, SaveStore& save) {
     const int s = int(seq);
     switch (k) {
-        case Coin: return prefs.SetInt("Coin", s);
-        case Schedule: return prefs.SetFloat("SilhouettesSchedule", float(seq) + 0.5f);
-        case LastTime: return prefs.SetString("LastTime", LastTimeOf(seq));
-        case Daily0: return seq % 2 ? prefs.DeleteKey("Daily0") : prefs.SetString("Daily0", fmt::format("true{}", seq));
-        case Level: return save.WriteInt("Level", s);
-        case Timer: return save.WriteFloatArray("Timer", TimerOf(seq));
-        case IsIncome: return save.WriteBoolArray("IsIncome", BitsOf(seq));
-        case One: return save.WriteIntList("One", std::vector<int>(size_t(OneLength(seq)), s));
-        case Income: return save.WriteIntArray("Income", IncomeOf(seq));
-        case IsIll: return seq % 2 ? save.DeleteKey("IsIll") : save.WriteBool("IsIll", true);
-        default: return false;
+        case Coin:
+            return prefs.SetInt("Coin", s);
+        case Schedule:
+            return prefs.SetFloat("SilhouettesSchedule", float(seq) + 0.5f);
+        case LastTime:
+            return prefs.SetString("LastTime", LastTimeOf(seq));
+        case Daily0:
+            return seq % 2 ? prefs.DeleteKey("Daily0")
+                           : prefs.SetString("Daily0", fmt::format("true{}", seq));
+        case Level:
+            return save.WriteInt("Level", s);
+        case Timer:
+            return save.WriteFloatArray("Timer", TimerOf(seq));
+        case IsIncome:
+            return save.WriteBoolArray("IsIncome", BitsOf(seq));
+        case One:
+            return save.WriteIntList("One", std::vector<int>(size_t(OneLength(seq)), s));
+        case Income:
+            return save.WriteIntArray("Income", IncomeOf(seq));
+        case IsIll:
+            return seq % 2 ? save.DeleteKey("IsIll") : save.WriteBool("IsIll", true);
+        default:
+            return false;
     }
 }
 
@@ -103,13 +122,16 @@ bool Apply(int k, std::int64_t seq, PreferenceStore& prefs, SaveStore& save) {
 
 // What the key holds, as the sequence number that made it; nullopt when absent. Sets error when the
 // value is not one any single write produced.
-std::optional<std::int64_t> Observe(int k, const PreferenceStore& prefs, const SaveStore& save, std::string& error) {
+std::optional<std::int64_t> Observe(int k, const PreferenceStore& prefs, const SaveStore& save,
+                                    std::string& error) {
     const char* name = kNames[size_t(k)];
     if (!(k <= Daily0 ? prefs.HasKey(name) : save.HasKey(name))) return std::nullopt;
     std::int64_t seq = 0;
     bool whole = true;
     switch (k) {
-        case Coin: seq = prefs.GetInt(name, -1); break;
+        case Coin:
+            seq = prefs.GetInt(name, -1);
+            break;
         case Schedule:
             seq = std::int64_t(prefs.GetFloat(name, -1.0f));
             whole = prefs.GetFloat(name) == float(seq) + 0.5f;
@@ -126,7 +148,9 @@ std::optional<std::int64_t> Observe(int k, const PreferenceStore& prefs, const S
             whole = text == fmt::format("true{}", seq) && seq % 2 == 0;
             break;
         }
-        case Level: seq = save.ReadInt(name, -1); break;
+        case Level:
+            seq = save.ReadInt(name, -1);
+            break;
         case Timer: {
             const auto timer = save.ReadFloatArray(name, {});
             seq = timer.empty() ? -1 : std::int64_t(timer[0]);
@@ -155,7 +179,8 @@ std::optional<std::int64_t> Observe(int k, const PreferenceStore& prefs, const S
         case IsIll:
             if (!save.ReadBool(name, false)) error = "IsIll holds false, which no write stores";
             return kPresent;
-        default: break;
+        default:
+            break;
     }
     if (!whole || seq < 0) error = fmt::format("{} holds a value no single write made", name);
     return seq;
@@ -244,7 +269,7 @@ TEST(StoreCrash, EveryReportedWriteSurvivesSigkill) {
             return true;
         };
         const auto killAt = Clock::now() + std::chrono::microseconds(pick(random) == 0 ? earlyMicros(random)
-                                                                                        : laterMicros(random));
+                                                                                       : laterMicros(random));
         while (Clock::now() < killAt) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - Clock::now());
             drain(int(left.count()));
@@ -256,7 +281,8 @@ TEST(StoreCrash, EveryReportedWriteSurvivesSigkill) {
         }
         close(fds[0]);
         if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
-            failures.push_back(fmt::format("round {}: the writer stopped by itself (status {})", round, status));
+            failures.push_back(
+                fmt::format("round {}: the writer stopped by itself (status {})", round, status));
             continue;
         }
 
@@ -290,8 +316,8 @@ TEST(StoreCrash, EveryReportedWriteSurvivesSigkill) {
                 } else if (seen == StateAfter(k, known)) {
                     acked[size_t(k)] = known;
                 } else {
-                    failures.push_back(fmt::format("round {}: {} is {}, expected {} or {}", round, kNames[size_t(k)],
-                                                   Show(seen), Show(StateAfter(k, known)),
+                    failures.push_back(fmt::format("round {}: {} is {}, expected {} or {}", round,
+                                                   kNames[size_t(k)], Show(seen), Show(StateAfter(k, known)),
                                                    Show(StateAfter(k, inFlight))));
                     // Carry on from what is there, so one lost write is reported once.
                     if (seen && *seen >= 0) acked[size_t(k)] = *seen;
@@ -301,17 +327,21 @@ TEST(StoreCrash, EveryReportedWriteSurvivesSigkill) {
             if (!anyAck) ++killsBeforeFirstAck;
             start = highest + 1;
         }
-        for (const std::string& line : log.Lines()) failures.push_back(fmt::format("round {}: logged: {}", round, line));
-        if (!dir.FilesStartingWith("prefs.db.corrupt").empty() || !dir.FilesStartingWith("save.db.corrupt").empty()) {
+        for (const std::string& line : log.Lines())
+            failures.push_back(fmt::format("round {}: logged: {}", round, line));
+        if (!dir.FilesStartingWith("prefs.db.corrupt").empty() ||
+            !dir.FilesStartingWith("save.db.corrupt").empty()) {
             failures.push_back(fmt::format("round {}: a store was moved aside as damaged", round));
         }
     }
 
     const double seconds = std::chrono::duration<double>(Clock::now() - began).count();
-    fmt::print("crash test: {} kills, {} failures, {:.1f} s, seed {}\n", kills, failures.size(), seconds, seed);
-    fmt::print("  {} writes reported, {} kills before the first report, {} kills with an unfolded log, "
-               "largest log {} KiB\n",
-               ackCount, killsBeforeFirstAck, killsWithUnfoldedLog, maxWal / 1024);
+    fmt::print("crash test: {} kills, {} failures, {:.1f} s, seed {}\n", kills, failures.size(), seconds,
+               seed);
+    fmt::print(
+        "  {} writes reported, {} kills before the first report, {} kills with an unfolded log, "
+        "largest log {} KiB\n",
+        ackCount, killsBeforeFirstAck, killsWithUnfoldedLog, maxWal / 1024);
     for (const std::string& failure : failures) ADD_FAILURE() << failure;
     // The writer must really have written: otherwise every kill came too early and nothing was tested.
     EXPECT_GT(ackCount, std::int64_t(kills));

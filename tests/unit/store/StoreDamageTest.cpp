@@ -50,7 +50,9 @@ TEST(StoreDamage, ADamagedFileIsMovedAsideWithItsLogAndTheStoreStartsEmpty) {
              WriteFile(p.string() + "-wal", "stale log");
          }},
         {"sqlite header, then noise",
-         [](const auto& p) { WriteFile(p, std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f')); }},
+         [](const auto& p) {
+             WriteFile(p, std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f'));
+         }},
         {"damaged pages", WriteDamagedDatabase},
         {"someone else's table",
          [](const auto& p) { Exec(p, "CREATE TABLE entries(a, b); INSERT INTO entries VALUES(1, 2)"); }},
@@ -63,7 +65,8 @@ TEST(StoreDamage, ADamagedFileIsMovedAsideWithItsLogAndTheStoreStartsEmpty) {
         c.make(path);
         std::map<std::string, std::string> before;
         for (const char* suffix : {"", "-wal"}) {
-            if (std::filesystem::is_regular_file(path.string() + suffix)) before[suffix] = ReadFile(path.string() + suffix);
+            if (std::filesystem::is_regular_file(path.string() + suffix))
+                before[suffix] = ReadFile(path.string() + suffix);
         }
         {
             LogCapture log;
@@ -79,7 +82,8 @@ TEST(StoreDamage, ADamagedFileIsMovedAsideWithItsLogAndTheStoreStartsEmpty) {
         ASSERT_FALSE(moved.empty());
         const std::string& main = moved.front();
         for (const std::string& name : moved) EXPECT_EQ(name.rfind(main, 0), 0u) << name;
-        for (const auto& [suffix, bytes] : before) EXPECT_TRUE(ReadFile(dir / (main + suffix)) == bytes) << "save.db" << suffix;
+        for (const auto& [suffix, bytes] : before)
+            EXPECT_TRUE(ReadFile(dir / (main + suffix)) == bytes) << "save.db" << suffix;
 
         LogCapture log;
         SaveStore again(OpenFile(path));
@@ -109,12 +113,12 @@ TEST(StoreDamage, TamperedRowsAreSkippedOneLineEachAndTheRestLoads) {
         save.WriteBool("IsIll", true);
     }
     Exec(path,
-         "INSERT INTO entries VALUES('Alien', 99, x'00');"                  // unknown type tag
-         "INSERT INTO entries VALUES('Times', 5, x'0000803f00');"           // float array of 5 bytes
-         "INSERT INTO entries VALUES('IsTask', 4, x'02');"                  // a bool that is 2
-         "INSERT INTO entries VALUES('Income', 7, 'ten');"                  // text instead of bytes
-         "INSERT INTO entries VALUES('IsBuild', 'bool array', x'0101');"    // a type that is not a number
-         "UPDATE entries SET type = 7 WHERE key = 'One';");                 // list relabelled as an array
+         "INSERT INTO entries VALUES('Alien', 99, x'00');"                // unknown type tag
+         "INSERT INTO entries VALUES('Times', 5, x'0000803f00');"         // float array of 5 bytes
+         "INSERT INTO entries VALUES('IsTask', 4, x'02');"                // a bool that is 2
+         "INSERT INTO entries VALUES('Income', 7, 'ten');"                // text instead of bytes
+         "INSERT INTO entries VALUES('IsBuild', 'bool array', x'0101');"  // a type that is not a number
+         "UPDATE entries SET type = 7 WHERE key = 'One';");               // list relabelled as an array
     {
         LogCapture log;
         SaveStore save(OpenFile(path));

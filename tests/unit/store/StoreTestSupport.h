@@ -21,7 +21,7 @@ namespace sn::test {
 
 // A fresh folder per test, removed afterwards.
 class TempDir {
-public:
+  public:
     TempDir() {
         std::string pattern = (std::filesystem::temp_directory_path() / "stacknest-store-XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed";
@@ -48,13 +48,13 @@ public:
         return names;
     }
 
-private:
+  private:
     std::filesystem::path path_;
 };
 
 // Collects the log lines written while it lives.
 class LogCapture {
-public:
+  public:
     LogCapture() {
         SetLogSink([this](LogLevel level, std::string_view line) {
             std::lock_guard lock(mutex_);
@@ -76,7 +76,7 @@ public:
                                     [&](const std::string& l) { return l.find(text) != std::string::npos; }));
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::string> lines_;
 };

@@ -15,7 +15,7 @@ namespace {
 
 // A page's localStorage in memory: can be made unreadable or full, and is shared by "reloads".
 class FakeStorage final : public WebStorage {
-public:
+  public:
     std::map<std::string, std::string, std::less<>> items;
     bool unreadable = false;
     bool full = false;
@@ -110,10 +110,12 @@ TEST(WebStoreCodec, EveryLengthAndByteRoundTrips) {
 TEST(WebStoreCodec, RejectsTextThatIsNotAStoredValue) {
     std::int64_t tag = 0;
     std::vector<std::uint8_t> bytes;
-    for (const char* bad : {"", ":", "3", ":AAAA", "x:AAAA", "3:AAA", "3:A===", "3:AA=A", "3:AA==AAAA", "3:AA!A", "3 :AAAA"})
+    for (const char* bad :
+         {"", ":", "3", ":AAAA", "x:AAAA", "3:AAA", "3:A===", "3:AA=A", "3:AA==AAAA", "3:AA!A", "3 :AAAA"})
         EXPECT_FALSE(WebStoreBackend::DecodeValue(bad, tag, bytes)) << '"' << bad << '"';
     std::string key;
-    for (const char* bad : {"%", "%4", "%G0", "a%zz"}) EXPECT_FALSE(WebStoreBackend::DecodeKey(bad, key)) << bad;
+    for (const char* bad : {"%", "%4", "%G0", "a%zz"})
+        EXPECT_FALSE(WebStoreBackend::DecodeKey(bad, key)) << bad;
 }
 
 TEST_F(WebStoreTest, GarbledEntriesAreSkippedWithAWarningAndTheRestLoads) {

@@ -33,7 +33,7 @@ std::vector<int> AllOf(const HomeRooms& rooms, int r) {
 }
 
 class HomeRoomsTest : public ::testing::Test {
-protected:
+  protected:
     HomeRooms rooms{FreshStart()};
     HomeRooms::Rng rng{7};
 };

@@ -118,7 +118,8 @@ TEST(LevelGenerator, RefusesStepsItCannotDeal) {
     LevelFile file;
     LevelStatus status = LevelGenerator(1).Generate(8, Step(13, 0, 2, 0.5), file);
     EXPECT_FALSE(status.ok);
-    EXPECT_NE(status.error.find("level 8: \"colours\" must lie from 1 to 12"), std::string::npos) << status.error;
+    EXPECT_NE(status.error.find("level 8: \"colours\" must lie from 1 to 12"), std::string::npos)
+        << status.error;
     EXPECT_FALSE(LevelGenerator(1).Generate(8, Step(12, 0, 9, 0.5), file).ok);  // 21 floors
     EXPECT_FALSE(LevelGenerator(1).Generate(8, Step(4, 0, 2, 1.5), file).ok);
 }

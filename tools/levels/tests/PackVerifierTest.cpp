@@ -10,7 +10,7 @@ namespace sn::levels {
 namespace {
 
 class PackVerifierTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = ::testing::TempDir() + "pack_verifier_" +
                ::testing::UnitTest::GetInstance()->current_test_info()->name();

@@ -7,7 +7,9 @@
 
 namespace sn {
 
-bool HeadlessPlatform::Init(Engine&) { return true; }
+bool HeadlessPlatform::Init(Engine&) {
+    return true;
+}
 
 void HeadlessPlatform::PumpEvents(Engine& engine) {
     const uint64_t next = engine.time.FrameCount() + 1;
@@ -30,7 +32,9 @@ HeadlessRunner::HeadlessRunner(Engine& engine, int width, int height) : engine_(
     engine_.screen.height = height;
 }
 
-void HeadlessRunner::Frame() { engine_.Frame(HeadlessPlatform::kFrame); }
+void HeadlessRunner::Frame() {
+    engine_.Frame(HeadlessPlatform::kFrame);
+}
 
 void HeadlessRunner::Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();
@@ -66,8 +70,14 @@ void HeadlessRunner::Drag(glm::vec2 from, glm::vec2 to, int frames) {
     Release(to);
 }
 
-void HeadlessRunner::Pause() { engine_.Pause(true); }
-void HeadlessRunner::Resume() { engine_.Pause(false); }
-void HeadlessRunner::Quit() { engine_.Quit(); }
+void HeadlessRunner::Pause() {
+    engine_.Pause(true);
+}
+void HeadlessRunner::Resume() {
+    engine_.Pause(false);
+}
+void HeadlessRunner::Quit() {
+    engine_.Quit();
+}
 
 }  // namespace sn

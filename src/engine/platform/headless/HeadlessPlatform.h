@@ -11,7 +11,7 @@ namespace sn {
 
 // No window: a virtual clock stepping exactly 1/60 s per frame and input scripted by frame.
 class HeadlessPlatform : public Platform {
-public:
+  public:
     static constexpr double kFrame = 1.0 / 60.0;
     bool Init(Engine& engine) override;
     double FrameSeconds(Engine&) override { return kFrame; }
@@ -20,7 +20,7 @@ public:
     // Runs fn before the given frame's events are taken (frame numbers count from 1).
     void At(uint64_t frame, std::function<void(Engine&)> fn);
 
-private:
+  private:
     struct Scripted {
         uint64_t frame;
         std::function<void(Engine&)> fn;
@@ -31,7 +31,7 @@ private:
 // Drives an engine headless, for tests and tools: frames on the virtual clock, taps and drags at
 // screen points, pause, resume and quit.
 class HeadlessRunner {
-public:
+  public:
     explicit HeadlessRunner(Engine& engine, int width = 1080, int height = 1920);
     Engine& GetEngine() { return engine_; }
 
@@ -49,7 +49,7 @@ public:
     void Resume();
     void Quit();
 
-private:
+  private:
     Engine& engine_;
 };
 

@@ -7,6 +7,7 @@
 
 // The JavaScript side keeps one AudioContext, made by the first gesture on the page, and the time
 // up to which sound is scheduled.
+// clang-format off
 EM_JS(void, sn_audio_install, (), {
     const audio = Module['snAudio'] = {ctx : null, until : 0, hidden : false};
     const unlock = function() {
@@ -24,7 +25,9 @@ EM_JS(void, sn_audio_install, (), {
     audio.unlock = unlock;
     for (const type of ['touchend', 'mouseup', 'keydown', 'click']) document.addEventListener(type, unlock, true);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sn_audio_uninstall, (), {
     const audio = Module['snAudio'];
     if (!audio) return;
@@ -32,8 +35,10 @@ EM_JS(void, sn_audio_uninstall, (), {
     if (audio.ctx) audio.ctx.close();
     Module['snAudio'] = null;
 });
+// clang-format on
 
 // Frames to mix now to keep `lead` seconds scheduled; negative when the output is not running.
+// clang-format off
 EM_JS(int, sn_audio_wanted, (double lead, int rate), {
     const audio = Module['snAudio'];
     if (!audio || !audio.ctx || audio.ctx.state !== 'running') return -1;
@@ -43,7 +48,9 @@ EM_JS(int, sn_audio_wanted, (double lead, int rate), {
     const ahead = audio.until - now;
     return ahead >= lead ? 0 : Math.ceil((lead - ahead) * rate);
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sn_audio_queue, (const float* samples, int frames, int rate), {
     const audio = Module['snAudio'];
     if (!audio || !audio.ctx) return;
@@ -61,7 +68,9 @@ EM_JS(void, sn_audio_queue, (const float* samples, int frames, int rate), {
     node.start(audio.until);
     audio.until += frames / rate;
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sn_audio_set_hidden, (int hidden), {
     const audio = Module['snAudio'];
     if (!audio) return;
@@ -76,6 +85,7 @@ EM_JS(void, sn_audio_set_hidden, (int hidden), {
         console.warn('audio: ' + e);
     }
 });
+// clang-format on
 
 namespace sn {
 namespace {
@@ -93,7 +103,9 @@ WebAudio::WebAudio() {
     lastMs_ = emscripten_get_now();
 }
 
-WebAudio::~WebAudio() { sn_audio_uninstall(); }
+WebAudio::~WebAudio() {
+    sn_audio_uninstall();
+}
 
 void WebAudio::SetHidden(bool hidden) {
     hidden_ = hidden;

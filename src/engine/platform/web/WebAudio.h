@@ -9,7 +9,7 @@ namespace sn {
 // and resumed at the first gesture; until then (and while the page is hidden) the source is still
 // mixed at the pace of real time and thrown away, so sounds asked for meanwhile never burst out later.
 class WebAudio {
-public:
+  public:
     using Source = std::function<void(float* interleavedStereo, int frames)>;
     static constexpr int kSampleRate = 44100;
 
@@ -23,7 +23,7 @@ public:
     void Pump();
     void SetHidden(bool hidden);
 
-private:
+  private:
     void Discard(int frames);
 
     Source source_;

@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 
+// clang-format off
 EM_JS(void, sn_console_write, (int level, const char* text, int length), {
     const line = UTF8ToString(text, length);
     if (level == 2)
@@ -15,6 +16,7 @@ EM_JS(void, sn_console_write, (int level, const char* text, int length), {
     else
         console.log(line);
 });
+// clang-format on
 
 namespace sn {
 

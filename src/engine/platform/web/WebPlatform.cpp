@@ -14,28 +14,36 @@
 #include "engine/render/gl/Renderer.h"
 
 // The canvas's corner on the page, in CSS pixels (the page normally puts it at 0,0).
+// clang-format off
 EM_JS(void, sn_web_canvas_origin, (const char* selector, double* left, double* top), {
     const canvas = document.querySelector(UTF8ToString(selector));
     const r = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0};
     HEAPF64[left >> 3] = r.left;
     HEAPF64[top >> 3] = r.top;
 });
+// clang-format on
 
 // Tells the page the first frame is drawn (it hides the loading bar and notes the time).
+// clang-format off
 EM_JS(void, sn_web_first_frame, (), {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
 });
+// clang-format on
 
 namespace sn {
 namespace {
 
-void* GetGlProc(const char* name) { return emscripten_webgl_get_proc_address(name); }
+void* GetGlProc(const char* name) {
+    return emscripten_webgl_get_proc_address(name);
+}
 
 }  // namespace
 
 WebPlatform::WebPlatform(std::string canvasSelector) : canvas_(std::move(canvasSelector)) {}
 
-WebPlatform::~WebPlatform() { Close(); }
+WebPlatform::~WebPlatform() {
+    Close();
+}
 
 bool WebPlatform::Init(Engine& engine) {
     engine_ = &engine;
@@ -63,7 +71,8 @@ bool WebPlatform::Init(Engine& engine) {
     engine.screen.dpiScale = float(pixelRatio_);
 
     if (!MakeRenderer()) return false;
-    LogInfoF("canvas {}x{} CSS pixels ({}x{} pixels), {}", cssW_, cssH_, drawableW_, drawableH_, renderer_->Describe());
+    LogInfoF("canvas {}x{} CSS pixels ({}x{} pixels), {}", cssW_, cssH_, drawableW_, drawableH_,
+             renderer_->Describe());
 
     const char* c = canvas_.c_str();
     // Touches on the canvas; handled (returning true) so the browser makes up no mouse events from
@@ -299,7 +308,9 @@ void WebPlatform::RemoveCallbacks() {
     emscripten_set_webglcontextrestored_callback(c, nullptr, EM_FALSE, nullptr);
 }
 
-void WebPlatform::Shutdown(Engine&) { Close(); }
+void WebPlatform::Shutdown(Engine&) {
+    Close();
+}
 
 void WebPlatform::Close() {
     if (engine_) RemoveCallbacks();

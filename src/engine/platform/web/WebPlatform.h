@@ -24,7 +24,7 @@ class WebAudio;
 // one primary pointer, pause on the page being hidden, Web Audio, and the renderer. The page calls
 // the frame from its animation frames; events arrive between frames and are queued for the next.
 class WebPlatform : public Platform {
-public:
+  public:
     // Fills a block of interleaved stereo float samples at 44100 Hz; called on the main thread.
     using AudioSource = std::function<void(float* interleavedStereo, int frames)>;
 
@@ -43,7 +43,7 @@ public:
     int DrawableWidth() const { return drawableW_; }
     int DrawableHeight() const { return drawableH_; }
 
-private:
+  private:
     static int OnTouch(int type, const EmscriptenTouchEvent* e, void* self);
     static int OnMouse(int type, const EmscriptenMouseEvent* e, void* self);
     static int OnResize(int type, const EmscriptenUiEvent* e, void* self);

@@ -193,7 +193,8 @@ Renderer::LitProgram* Renderer::Lit(const Material& material) {
     if (slot) return slot->valid ? slot.get() : nullptr;
     slot = std::make_unique<LitProgram>();
     const std::string defines = fmt::format(
-        "#version 300 es\nprecision highp float;\n#define DIRECTIONAL {}\n#define POINTS {}\n#define SPECULAR "
+        "#version 300 es\nprecision highp float;\n#define DIRECTIONAL {}\n#define POINTS {}\n#define "
+        "SPECULAR "
         "{}\n#define TEXTURED {}\n#define UNLIT {}\n#define VERTEX_LIT {}\n",
         directional, points, specular ? 1 : 0, textured ? 1 : 0, material.unlit ? 1 : 0, vertexLit ? 1 : 0);
     // The lighting goes with the stage that runs it.
@@ -202,9 +203,10 @@ Renderer::LitProgram* Renderer::Lit(const Material& material) {
     const std::string vertex = defines + vertexLighting + shaders::kLitVertexBody;
     const std::string fragment = defines + fragmentLighting + shaders::kLitFragmentBody;
     std::string error;
-    if (!slot->program.Build(vertex.c_str(), fragment.c_str(),
-                             "aPosition,aNormal,aUv,aModel0,aModel1,aModel2,aModel3,aNormal0,aNormal1,aNormal2,aColor",
-                             error)) {
+    if (!slot->program.Build(
+            vertex.c_str(), fragment.c_str(),
+            "aPosition,aNormal,aUv,aModel0,aModel1,aModel2,aModel3,aNormal0,aNormal1,aNormal2,aColor",
+            error)) {
         LogErrorF("the lit shader does not build ({} directional, {} point lights): {}", directional, points,
                   error);
         return nullptr;
@@ -283,7 +285,8 @@ void Renderer::DrawMeshes(const RenderList::MeshItem* items, size_t count) {
         instances_.insert(instances_.end(), {c.r, c.g, c.b, colour.a});
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(),
+                 GL_STREAM_DRAW);
     glBindVertexArray(g->vao);
     glUniform3f(lit->emissive, m.emissive.r, m.emissive.g, m.emissive.b);
     glUniform1f(lit->specular, m.specular);
@@ -300,9 +303,9 @@ namespace {
 bool SameBatch(const RenderList::MeshItem& a, const RenderList::MeshItem& b) {
     const MeshRenderer& x = *a.renderer;
     const MeshRenderer& y = *b.renderer;
-    return x.mesh == y.mesh && x.material.texture == y.material.texture && x.material.emissive == y.material.emissive &&
-           x.material.unlit == y.material.unlit && x.material.vertexLit == y.material.vertexLit &&
-           x.material.specular == y.material.specular &&
+    return x.mesh == y.mesh && x.material.texture == y.material.texture &&
+           x.material.emissive == y.material.emissive && x.material.unlit == y.material.unlit &&
+           x.material.vertexLit == y.material.vertexLit && x.material.specular == y.material.specular &&
            x.material.shininess == y.material.shininess;
 }
 

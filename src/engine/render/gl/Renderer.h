@@ -61,7 +61,7 @@ class Renderer {
     // Draws items that share a mesh and a material (but for colour) as one instanced draw.
     void DrawMeshes(const RenderList::MeshItem* items, size_t count);
     std::vector<float> instances_;
-    std::unordered_map<const Mesh*, float> groupKey_;  // nearest drawing key of each mesh this frame
+    std::unordered_map<const Mesh*, float> groupKey_;      // nearest drawing key of each mesh this frame
     static constexpr size_t kInstanceFloats = 16 + 9 + 4;  // model matrix, normal matrix, colour
     void DrawColorRun(const RenderList::ColorRun& run);
     void DrawUi(Engine& engine);

@@ -59,7 +59,8 @@ Attempt Fail(Attempt attempt, Outcome outcome, std::string reason) {
 // the file's "-wal" companion as stale; look at the header first so a foreign file stays untouched.
 bool HasForeignHeader(const std::filesystem::path& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0) return false;
+    if (!std::filesystem::is_regular_file(path, ec) || std::filesystem::file_size(path, ec) == 0)
+        return false;
     static constexpr char kMagic[16] = "SQLite format 3";
     char header[sizeof kMagic] = {};
     std::ifstream(path, std::ios::binary).read(header, sizeof header);
@@ -69,8 +70,8 @@ bool HasForeignHeader(const std::filesystem::path& path) {
 Attempt TryOpen(const std::filesystem::path& path) {
     Attempt a;
     if (HasForeignHeader(path)) return Fail(a, Outcome::Damaged, "not a database");
-    int rc = sqlite3_open_v2(path.c_str(), &a.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                             nullptr);
+    int rc = sqlite3_open_v2(path.c_str(), &a.db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         std::error_code ec;
         // Something we cannot open in the database's place (a folder, a special file) is moved aside too.
@@ -89,7 +90,8 @@ Attempt TryOpen(const std::filesystem::path& path) {
         return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
     }
     if (text != "ok") return Fail(a, Outcome::Damaged, "quick check: " + text);
-    if ((rc = QueryText(a.db, "SELECT count(*) FROM sqlite_schema WHERE name = 'entries'", text)) != SQLITE_OK) {
+    if ((rc = QueryText(a.db, "SELECT count(*) FROM sqlite_schema WHERE name = 'entries'", text)) !=
+        SQLITE_OK) {
         return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
     }
     if (text != "0" && QueryText(a.db, "SELECT key, type, value FROM entries LIMIT 0", text) != SQLITE_OK) {
@@ -100,7 +102,8 @@ Attempt TryOpen(const std::filesystem::path& path) {
     if ((rc = QueryText(a.db, "PRAGMA journal_mode=WAL", text)) != SQLITE_OK) {
         return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
     }
-    if (text != "wal") LogWarnF("store {}: write-ahead log unavailable, journal mode is {}", path.string(), text);
+    if (text != "wal")
+        LogWarnF("store {}: write-ahead log unavailable, journal mode is {}", path.string(), text);
     // The log keeps its largest size between checkpoints; past this it is cut back when it restarts.
     if ((rc = sqlite3_exec(a.db,
                            "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; "
@@ -136,7 +139,8 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
     const std::string base = path.string() + ".corrupt-" + UtcStamp();
     for (int n = 1;; ++n) {
         target = n == 1 ? base : base + "-" + std::to_string(n);
-        if (!std::filesystem::exists(target, ec) && !std::filesystem::exists(target.string() + "-wal", ec)) break;
+        if (!std::filesystem::exists(target, ec) && !std::filesystem::exists(target.string() + "-wal", ec))
+            break;
     }
     std::filesystem::rename(path, target, ec);
     if (ec) return {};
@@ -175,7 +179,8 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& 
             LogErrorF("store {}: damaged ({}) and cannot be moved aside", path.string(), a.reason);
             return nullptr;
         }
-        LogErrorF("store {}: damaged ({}); moved to {}, starting empty", path.string(), a.reason, moved.string());
+        LogErrorF("store {}: damaged ({}); moved to {}, starting empty", path.string(), a.reason,
+                  moved.string());
     }
     return nullptr;
 }
@@ -195,10 +200,12 @@ bool SqliteBackend::Prepare() {
         return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, statement, nullptr) == SQLITE_OK;
     };
     return prepare("SELECT key, type, value FROM entries", &select_) &&
-           prepare("INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
-                   "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                   &upsert_) &&
-           prepare("DELETE FROM entries WHERE key = ?1", &delete_) && prepare("DELETE FROM entries", &deleteAll_);
+           prepare(
+               "INSERT INTO entries(key, type, value) VALUES(?1, ?2, ?3) "
+               "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+               &upsert_) &&
+           prepare("DELETE FROM entries WHERE key = ?1", &delete_) &&
+           prepare("DELETE FROM entries", &deleteAll_);
 }
 
 bool SqliteBackend::LoadAll(const RowVisitor& visit) {
@@ -206,7 +213,8 @@ bool SqliteBackend::LoadAll(const RowVisitor& visit) {
     while ((rc = sqlite3_step(select_)) == SQLITE_ROW) {
         const auto* keyChars = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
         const std::string_view key(keyChars ? keyChars : "", size_t(sqlite3_column_bytes(select_, 0)));
-        if (sqlite3_column_type(select_, 1) != SQLITE_INTEGER || sqlite3_column_type(select_, 2) != SQLITE_BLOB) {
+        if (sqlite3_column_type(select_, 1) != SQLITE_INTEGER ||
+            sqlite3_column_type(select_, 2) != SQLITE_BLOB) {
             LogWarnF("store {}: key \"{}\" is not a typed value; skipped", describe_, key);
             continue;
         }
@@ -244,14 +252,17 @@ bool SqliteBackend::Delete(std::string_view key) {
     return Step(delete_, "delete");
 }
 
-bool SqliteBackend::DeleteAll() { return Step(deleteAll_, "delete"); }
+bool SqliteBackend::DeleteAll() {
+    return Step(deleteAll_, "delete");
+}
 
 bool SqliteBackend::Step(sqlite3_stmt* statement, std::string_view what) {
     const int rc = sqlite3_step(statement);
     const bool ok = rc == SQLITE_DONE;
     // A full disk fails every write of every second; one line when it starts and one when it ends.
     if (!ok && !failing_) {
-        LogErrorF("store {}: {} failed: {}; values are kept in memory only", describe_, what, sqlite3_errmsg(db_));
+        LogErrorF("store {}: {} failed: {}; values are kept in memory only", describe_, what,
+                  sqlite3_errmsg(db_));
     } else if (ok && failing_) {
         LogInfoF("store {}: writes are stored again", describe_);
     }
@@ -271,6 +282,8 @@ void SqliteBackend::Flush() {
     if (rc != SQLITE_OK) LogWarnF("store {}: checkpoint failed: {}", describe_, sqlite3_errmsg(db_));
 }
 
-int SqliteBackend::WorkerCheckpoints() const { return checkpointer_ ? checkpointer_->Checkpoints() : 0; }
+int SqliteBackend::WorkerCheckpoints() const {
+    return checkpointer_ ? checkpointer_->Checkpoints() : 0;
+}
 
 }  // namespace sn

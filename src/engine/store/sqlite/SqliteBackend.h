@@ -24,7 +24,7 @@ struct SqliteOptions {
 // Rows in one SQLite file in WAL mode with synchronous=NORMAL: each Put is one transaction, written
 // to the log before it returns, so it survives a crash of the process (not necessarily a power cut).
 class SqliteBackend final : public StoreBackend {
-public:
+  public:
     // Opens or creates the file. A file that is not a database, cannot be opened or fails its quick
     // check is renamed to <name>.corrupt-<UTC time> (never deleted), logged, and a fresh one started.
     // nullptr when not even a fresh file can be made (logged).
@@ -46,7 +46,7 @@ public:
     // Checkpoints the worker has run so far (for tests and benchmarks).
     int WorkerCheckpoints() const;
 
-private:
+  private:
     SqliteBackend(std::filesystem::path path, sqlite3* db);
     bool Prepare();
     bool Step(sqlite3_stmt* statement, std::string_view what);

@@ -30,7 +30,8 @@ void SqliteCheckpointer::NoteCommit() {
 
 void SqliteCheckpointer::Run() {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+        SQLITE_OK) {
         LogErrorF("store {}: checkpoint thread cannot open the file ({}); the log is folded on pause only",
                   path_.string(), sqlite3_errmsg(db));
         sqlite3_close(db);
@@ -42,7 +43,8 @@ void SqliteCheckpointer::Run() {
     bool failureLogged = false;
     std::unique_lock lock(mutex_);
     const auto due = [this] {
-        return stop_ || (afterCommits_ > 0 && pendingCommits_.load(std::memory_order_relaxed) >= afterCommits_);
+        return stop_ ||
+               (afterCommits_ > 0 && pendingCommits_.load(std::memory_order_relaxed) >= afterCommits_);
     };
     while (!stop_) {
         if (interval_.count() > 0) {

@@ -12,7 +12,7 @@ namespace sn {
 // write-ahead log into the file never happens on the main thread. Passive checkpoints take no lock
 // the writer needs: the main thread's commits never wait for one.
 class SqliteCheckpointer {
-public:
+  public:
     SqliteCheckpointer(std::filesystem::path path, int afterCommits, std::chrono::milliseconds interval);
     // Stops and joins the thread; a checkpoint in progress finishes first.
     ~SqliteCheckpointer();
@@ -26,7 +26,7 @@ public:
     // a second checkpointer with "busy" at once instead of waiting.
     std::unique_lock<std::mutex> Hold() { return std::unique_lock(running_); }
 
-private:
+  private:
     void Run();
 
     std::filesystem::path path_;

@@ -13,7 +13,8 @@ namespace sn {
 std::unique_ptr<StoreBackend> MakeDefaultStoreBackend(std::string_view name) {
     static std::shared_ptr<LocalStorage> storage = std::make_shared<LocalStorage>();
     if (!storage->Available()) {
-        LogErrorF("store {}: the browser gives this page no storage; nothing will be saved this session", name);
+        LogErrorF("store {}: the browser gives this page no storage; nothing will be saved this session",
+                  name);
         return std::make_unique<MemoryBackend>();
     }
     return std::make_unique<WebStoreBackend>(storage, name);

@@ -10,6 +10,7 @@
 
 // Each returns 0 / null when the browser throws (storage disabled, quota exceeded); the text of
 // the exception goes to the console beside our own log line.
+// clang-format off
 EM_JS(int, sn_ls_available, (), {
     try {
         const s = window.localStorage;
@@ -22,7 +23,9 @@ EM_JS(int, sn_ls_available, (), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(void, sn_ls_request_persist, (), {
     if (navigator.storage && navigator.storage.persist) {
         navigator.storage.persist().then(function(granted) {
@@ -30,7 +33,9 @@ EM_JS(void, sn_ls_request_persist, (), {
         }).catch(function(e) { console.info('storage: persistence not granted (' + e + ')'); });
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, sn_ls_keys, (), {
     try {
         const s = window.localStorage;
@@ -46,7 +51,9 @@ EM_JS(char*, sn_ls_keys, (), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(char*, sn_ls_get, (const char* key, int keyLen), {
     try {
         const text = window.localStorage.getItem(UTF8ToString(key, keyLen));
@@ -60,7 +67,9 @@ EM_JS(char*, sn_ls_get, (const char* key, int keyLen), {
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, sn_ls_set, (const char* key, int keyLen, const char* value, int valueLen), {
     try {
         window.localStorage.setItem(UTF8ToString(key, keyLen), UTF8ToString(value, valueLen));
@@ -70,7 +79,9 @@ EM_JS(int, sn_ls_set, (const char* key, int keyLen, const char* value, int value
         return 0;
     }
 });
+// clang-format on
 
+// clang-format off
 EM_JS(int, sn_ls_remove, (const char* key, int keyLen), {
     try {
         window.localStorage.removeItem(UTF8ToString(key, keyLen));
@@ -80,6 +91,7 @@ EM_JS(int, sn_ls_remove, (const char* key, int keyLen), {
         return 0;
     }
 });
+// clang-format on
 
 namespace sn {
 namespace {

@@ -6,7 +6,7 @@ namespace sn {
 // The page's localStorage: kept per origin (not per path), across reloads and browser restarts.
 // Made once per page; asks the browser to keep it when space runs short (navigator.storage.persist).
 class LocalStorage final : public WebStorage {
-public:
+  public:
     LocalStorage();
     // False when the page may not use it (disabled, or a sandboxed frame).
     bool Available() const { return available_; }
@@ -16,7 +16,7 @@ public:
     bool Set(std::string_view key, std::string_view value) override;
     bool Remove(std::string_view key) override;
 
-private:
+  private:
     bool available_ = false;
 };
 

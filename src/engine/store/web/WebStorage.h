@@ -9,7 +9,7 @@ namespace sn {
 // A browser's string storage for one origin (localStorage), as the web store backend sees it; tests
 // give it one in memory. Every call is synchronous: a Set that returned true is the browser's to keep.
 class WebStorage {
-public:
+  public:
     virtual ~WebStorage() = default;
     // Every key held; nullopt when the storage cannot be read at all.
     virtual std::optional<std::vector<std::string>> Keys() = 0;

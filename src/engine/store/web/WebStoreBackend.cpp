@@ -53,7 +53,8 @@ std::string WebStoreBackend::EncodeValue(std::int64_t typeTag, std::span<const s
     return out;
 }
 
-bool WebStoreBackend::DecodeValue(std::string_view text, std::int64_t& typeTag, std::vector<std::uint8_t>& bytes) {
+bool WebStoreBackend::DecodeValue(std::string_view text, std::int64_t& typeTag,
+                                  std::vector<std::uint8_t>& bytes) {
     const size_t colon = text.find(':');
     if (colon == std::string_view::npos || colon == 0) return false;
     auto [end, ec] = std::from_chars(text.data(), text.data() + colon, typeTag);
@@ -144,8 +145,8 @@ bool WebStoreBackend::LoadAll(const RowVisitor& visit) {
 
 bool WebStoreBackend::Put(std::string_view key, StoreType type, std::span<const std::uint8_t> bytes) {
     if (storage_->Set(prefix_ + EncodeKey(key), EncodeValue(std::int64_t(type), bytes))) return true;
-    LogErrorF("store {}: the browser refused to store \"{}\" ({} bytes); kept for this session only", describe_,
-              key, bytes.size());
+    LogErrorF("store {}: the browser refused to store \"{}\" ({} bytes); kept for this session only",
+              describe_, key, bytes.size());
     return false;
 }
 

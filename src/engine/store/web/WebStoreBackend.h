@@ -13,7 +13,7 @@ class WebStorage;
 // left to flush when the page is hidden or closed. Key bytes outside printable ASCII (and '%') are
 // written as %XX, so any key comes back byte for byte.
 class WebStoreBackend final : public StoreBackend {
-public:
+  public:
     WebStoreBackend(std::shared_ptr<WebStorage> storage, std::string_view storeName);
 
     bool LoadAll(const RowVisitor& visit) override;
@@ -29,7 +29,7 @@ public:
     static std::string EncodeKey(std::string_view key);
     static bool DecodeKey(std::string_view text, std::string& key);
 
-private:
+  private:
     std::shared_ptr<WebStorage> storage_;
     std::string prefix_;
     std::string describe_;
