@@ -3,6 +3,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "KeepGlDriver.h"
@@ -140,7 +142,8 @@ TEST_F(Rendered, TheDemoShowsItsBackgroundLitPiecesAndBothLabels) {
 }
 
 TEST_F(Rendered, AMissingOrBrokenTextureShowsAPlaceholderAndIsLoggedOnce) {
-    const auto dir = std::filesystem::path(::testing::TempDir()) / "stacknest-render-assets";
+    const auto dir = std::filesystem::path(::testing::TempDir()) /
+                     ("stacknest-render-assets-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "Texture");
     Bitmap(8, 8, {40, 200, 90, 255}).WritePng((dir / "Texture" / "Good.png").string());
     std::ofstream(dir / "Texture" / "Broken.png", std::ios::binary) << "\x89PNG\r\n\x1a\n not really";

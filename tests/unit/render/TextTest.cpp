@@ -3,6 +3,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
@@ -156,7 +158,8 @@ TEST_F(FontSetTest, BoldIsWiderAndSizesAreNotScaledCopies) {
 }
 
 TEST(FontSet, AnUnreadableFontIsLoggedOnceAndTheNextOneDraws) {
-    const auto dir = std::filesystem::temp_directory_path() / "stacknest-font-test";
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("stacknest-font-test-" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const auto garbage = (dir / "broken.ttf").string();
     std::ofstream(garbage, std::ios::binary) << std::string(4096, '\x5a');
