@@ -192,3 +192,29 @@ test('a stored preference survives a reload, and a garbled entry is skipped with
   assert.equal(await other.evaluate(() => window.stacknest.getPref('browserTest')), value);
   await context.close();
 });
+
+test('another script\'s entry with a name no UTF-8 can carry costs the save nothing', async () => {
+  const context = await phoneContext(browser);
+  const { page } = await openGame(context);
+  const value = 'kept-' + Date.now();
+  assert.equal(await page.evaluate((v) => window.stacknest.setPref('browserTest', v), value), true);
+  // A save value unlike the start values: room incomes of 21 to 61 instead of 20 to 60, stored as the
+  // game stores an int array.
+  const income = await page.evaluate(() => {
+    const bytes = new Uint8Array(new Int32Array([21, 31, 41, 51, 61]).buffer);
+    const text = '7:' + btoa(String.fromCharCode(...bytes));
+    localStorage.setItem('stacknest/save/Income', text);
+    localStorage.setItem('another-app-\uD800', '1');
+    return text;
+  });
+
+  const lines = watchConsole(page);
+  await page.reload();
+  await waitForFirstFrame(page);
+  await waitForStatus(page, (s) => s.frames > 120);
+  assert.equal(await page.evaluate(() => window.stacknest.getPref('browserTest')), value);
+  assert.equal(await page.evaluate(() => localStorage.getItem('stacknest/save/Income')), income);
+  assert.equal(await page.evaluate(() => localStorage.getItem('another-app-\uD800')), '1', 'not ours: left alone');
+  assert.deepEqual(errorsIn(lines), []);
+  await context.close();
+});

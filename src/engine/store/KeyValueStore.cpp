@@ -23,7 +23,13 @@ KeyValueStore::KeyValueStore(std::unique_ptr<StoreBackend> backend) : backend_(s
             values_.insert_or_assign(std::string(key), Value{type, StoreBytes(bytes.begin(), bytes.end())});
         });
     if (!complete) {
-        LogErrorF("store {}: reading stopped early; {} values loaded", backend_->Describe(), values_.size());
+        // Whatever the store still holds may be all the player has: writing start values or a partial
+        // picture over it would lose it for good, so this run leaves it exactly as it is.
+        readOnly_ = true;
+        LogErrorF(
+            "store {}: could not be read in full ({} values loaded); it is left untouched and nothing is "
+            "written to it this session",
+            backend_->Describe(), values_.size());
     }
 }
 
@@ -41,7 +47,7 @@ const StoreBytes* KeyValueStore::Find(std::string_view key, StoreType type) cons
 }
 
 bool KeyValueStore::Put(std::string_view key, StoreType type, StoreBytes bytes) {
-    const bool ok = backend_->Put(key, type, bytes);
+    const bool ok = !readOnly_ && backend_->Put(key, type, bytes);
     if (auto it = values_.find(key); it != values_.end()) {
         it->second.type = type;
         it->second.bytes = std::move(bytes);
@@ -54,13 +60,13 @@ bool KeyValueStore::Put(std::string_view key, StoreType type, StoreBytes bytes) 
 bool KeyValueStore::Delete(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return true;
-    const bool ok = backend_->Delete(key);
+    const bool ok = !readOnly_ && backend_->Delete(key);
     values_.erase(it);
     return ok;
 }
 
 bool KeyValueStore::DeleteAll() {
-    const bool ok = backend_->DeleteAll();
+    const bool ok = !readOnly_ && backend_->DeleteAll();
     values_.clear();
     return ok;
 }

@@ -15,7 +15,8 @@ namespace sn {
 class KeyValueStore {
   public:
     // Loads every row; rows of unknown types or with malformed bytes are logged and left out.
-    // Without a backend the values live in memory only.
+    // Without a backend the values live in memory only. A backend that cannot be read in full makes
+    // the store read-only for the run (one log line): writes change memory only.
     explicit KeyValueStore(std::unique_ptr<StoreBackend> backend);
     KeyValueStore(KeyValueStore&&) noexcept = default;
     KeyValueStore& operator=(KeyValueStore&&) noexcept = default;
@@ -25,12 +26,16 @@ class KeyValueStore {
     // holds another type (logged the first time for each key).
     const StoreBytes* Find(std::string_view key, StoreType type) const;
 
-    // Each returns false when the backend refused the write (the backend logs it); the value in
+    // Each returns false when the backend refused the write (the backend logs it) or the store is
+    // read-only; the value in
     // memory changes anyway, so the running game stays consistent with itself.
     bool Put(std::string_view key, StoreType type, StoreBytes bytes);
     bool Delete(std::string_view key);
     bool DeleteAll();
-    void Flush() { backend_->Flush(); }
+    void Flush() {
+        if (!readOnly_) backend_->Flush();
+    }
+    bool ReadOnly() const { return readOnly_; }
 
     size_t Size() const { return values_.size(); }
     StoreBackend& Backend() { return *backend_; }
@@ -50,6 +55,7 @@ class KeyValueStore {
     std::unique_ptr<StoreBackend> backend_;
     ValueMap values_;
     mutable KeySet mismatchLogged_;
+    bool readOnly_ = false;
 };
 
 }  // namespace sn

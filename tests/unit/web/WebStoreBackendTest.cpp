@@ -135,16 +135,24 @@ TEST_F(WebStoreTest, GarbledEntriesAreSkippedWithAWarningAndTheRestLoads) {
     EXPECT_EQ(storage->items.count("stacknest/prefs/garbled"), 1u) << "nothing is deleted on the way";
 }
 
-TEST_F(WebStoreTest, UnreadableStorageStartsEmptyAndARefusedWriteKeepsTheSession) {
-    storage->items["stacknest/prefs/nowLevel"] = WebStoreBackend::EncodeValue(1, StoreCodec::EncodeInt(4));
+TEST_F(WebStoreTest, UnreadableStorageIsNeverWrittenOverAndARefusedWriteKeepsTheSession) {
+    const std::string stored = WebStoreBackend::EncodeValue(1, StoreCodec::EncodeInt(4));
+    storage->items["stacknest/prefs/nowLevel"] = stored;
     storage->unreadable = true;
     {
         LogCapture log;
         auto prefs = Open();
         EXPECT_FALSE(prefs->HasKey("nowLevel"));
-        EXPECT_TRUE(log.Has(LogLevel::Error, "cannot be read"));
+        storage->unreadable = false;  // it comes back while the game runs: still nothing is written
+        EXPECT_FALSE(prefs->SetInt("nowLevel", 1));
+        EXPECT_FALSE(prefs->SetInt("Coin", 0));
+        EXPECT_EQ(prefs->GetInt("nowLevel"), 1) << "the running game still sees its values";
+        EXPECT_FALSE(prefs->DeleteAll());
+        EXPECT_EQ(log.lines.size(), 1u);
+        EXPECT_TRUE(log.Has(LogLevel::Error, "left untouched"));
     }
-    storage->unreadable = false;
+    EXPECT_EQ(storage->items.size(), 1u);
+    EXPECT_EQ(storage->items["stacknest/prefs/nowLevel"], stored);
     storage->full = true;
     LogCapture log;
     auto prefs = Open();

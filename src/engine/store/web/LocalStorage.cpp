@@ -4,7 +4,6 @@
 #include <memory>
 
 #include <emscripten/emscripten.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
 
@@ -35,19 +34,42 @@ EM_JS(void, sn_ls_request_persist, (), {
 });
 // clang-format on
 
+// The number of entries, or -1 when the storage cannot be read.
 // clang-format off
-EM_JS(char*, sn_ls_keys, (), {
+EM_JS(int, sn_ls_count, (), {
     try {
-        const s = window.localStorage;
-        const keys = [];
-        for (let i = 0; i < s.length; ++i) keys.push(s.key(i));
-        const text = JSON.stringify(keys);
-        const n = lengthBytesUTF8(text) + 1;
+        return window.localStorage.length;
+    } catch (e) {
+        console.warn('localStorage: ' + e);
+        return -1;
+    }
+});
+// clang-format on
+
+// The name of entry i in UTF-8. Any script of the origin may name an entry with a lone UTF-16
+// surrogate, which no UTF-8 text can carry: such a name (never one of ours) comes back as 0, like one
+// that vanished since the count, and *failed stays 0; an exception sets *failed.
+// clang-format off
+EM_JS(char*, sn_ls_key, (int i, int* failed), {
+    try {
+        const k = window.localStorage.key(i);
+        if (k === null) return 0;
+        for (let j = 0; j < k.length; ++j) {
+            const c = k.charCodeAt(j);
+            if (c >= 0xDC00 && c <= 0xDFFF) return 0;
+            if (c >= 0xD800 && c <= 0xDBFF) {
+                const d = k.charCodeAt(j + 1);
+                if (!(d >= 0xDC00 && d <= 0xDFFF)) return 0;
+                ++j;
+            }
+        }
+        const n = lengthBytesUTF8(k) + 1;
         const p = _malloc(n);
-        stringToUTF8(text, p, n);
+        stringToUTF8(k, p, n);
         return p;
     } catch (e) {
         console.warn('localStorage: ' + e);
+        HEAP32[failed >> 2] = 1;
         return 0;
     }
 });
@@ -110,14 +132,17 @@ LocalStorage::LocalStorage() {
 
 std::optional<std::vector<std::string>> LocalStorage::Keys() {
     if (!available_) return std::nullopt;
-    JsText text(sn_ls_keys());
-    if (!text) return std::nullopt;
-    auto parsed = nlohmann::json::parse(text.get(), nullptr, false);
-    if (!parsed.is_array()) return std::nullopt;
+    // One name at a time, so a name the page cannot pass on costs that entry only, never the list.
+    const int count = sn_ls_count();
+    if (count < 0) return std::nullopt;
     std::vector<std::string> keys;
-    keys.reserve(parsed.size());
-    for (const auto& k : parsed)
-        if (k.is_string()) keys.push_back(k.get<std::string>());
+    keys.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        int failed = 0;
+        JsText name(sn_ls_key(i, &failed));
+        if (failed) return std::nullopt;
+        if (name) keys.emplace_back(name.get());
+    }
     return keys;
 }
 

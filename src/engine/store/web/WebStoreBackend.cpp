@@ -121,11 +121,10 @@ bool WebStoreBackend::DecodeKey(std::string_view text, std::string& key) {
 }
 
 bool WebStoreBackend::LoadAll(const RowVisitor& visit) {
+    // The store above says what an unreadable storage means for the run; the browser's reason is on
+    // the console.
     auto keys = storage_->Keys();
-    if (!keys) {
-        LogErrorF("store {}: the browser's storage cannot be read; starting empty", describe_);
-        return false;
-    }
+    if (!keys) return false;
     std::string key;
     std::vector<std::uint8_t> bytes;
     for (const std::string& entry : *keys) {
