@@ -49,8 +49,13 @@ TEST(StoreCheckpoint, TheWorkerCheckpointsAfterEnoughCommitsOrAfterItsInterval) 
         }
         EXPECT_GE(sqlite->WorkerCheckpoints(), 1);
 
+        // A live file is only a copy while nothing writes to it: the worker may be inside another
+        // checkpoint by now.
         TempDir copy;
-        std::filesystem::copy_file(dir / "save.db", copy / "save.db");
+        {
+            const auto still = sqlite->HoldWorker();
+            std::filesystem::copy_file(dir / "save.db", copy / "save.db");
+        }
         EXPECT_TRUE(SaveStore(OpenFile(copy / "save.db", NoWorker())).HasKey("Level"));
     }
 }

@@ -276,10 +276,13 @@ bool SqliteBackend::Step(sqlite3_stmt* statement, std::string_view what) {
 void SqliteBackend::Flush() {
     // Nothing writes while the game pauses or quits, so the log can be folded in whole and emptied;
     // the worker's passive checkpoints cannot finish while writes keep coming.
-    std::unique_lock<std::mutex> workerHeld;
-    if (checkpointer_) workerHeld = checkpointer_->Hold();
+    const auto workerHeld = HoldWorker();
     const int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if (rc != SQLITE_OK) LogWarnF("store {}: checkpoint failed: {}", describe_, sqlite3_errmsg(db_));
+}
+
+std::unique_lock<std::mutex> SqliteBackend::HoldWorker() {
+    return checkpointer_ ? checkpointer_->Hold() : std::unique_lock<std::mutex>();
 }
 
 int SqliteBackend::WorkerCheckpoints() const {

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "engine/store/StoreBackend.h"
@@ -45,6 +46,9 @@ class SqliteBackend final : public StoreBackend {
     const std::filesystem::path& Path() const { return path_; }
     // Checkpoints the worker has run so far (for tests and benchmarks).
     int WorkerCheckpoints() const;
+    // Waits for the worker's checkpoint in progress and keeps it from starting another while held, so
+    // the main file stands still (to copy it, or to checkpoint on this thread).
+    std::unique_lock<std::mutex> HoldWorker();
 
   private:
     SqliteBackend(std::filesystem::path path, sqlite3* db);
