@@ -18,6 +18,7 @@
 #include "content/LevelData.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/frame/FrameSession.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/gl/Renderer.h"
@@ -75,7 +76,8 @@ int Measure(bool game) {
     config.vsync = false;
     config.audio = false;
     sn::SdlPlatform platform(config);
-    if (!platform.Init(engine)) {
+    sn::FrameSession frames(engine, platform);
+    if (!frames.Start()) {
         fmt::print(stderr, "bench_render_frame: no offscreen GLES 3.0 context\n");
         return 1;
     }
@@ -120,26 +122,25 @@ int Measure(bool game) {
             }
         }
         const auto t0 = Clock::now();
-        platform.PumpEvents(engine);
-        engine.Frame(platform.FrameSeconds(engine));
+        frames.Advance();
         const auto t1 = Clock::now();
-        platform.Present(engine);
-        platform.FinishGpu();
+        frames.Show();
+        frames.FinishGpu();
         const auto t2 = Clock::now();
         if (frame < warmup) continue;
         const auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
         engineMs.push_back(ms(t1 - t0));
         drawMs.push_back(ms(t2 - t1));
         total.push_back(ms(t2 - t0));
-        drawCalls = platform.GetRenderer()->LastStats().drawCalls;
-        triangles = platform.GetRenderer()->LastStats().triangles;
+        drawCalls = frames.GetRenderer()->LastStats().drawCalls;
+        triangles = frames.GetRenderer()->LastStats().triangles;
     }
     const double cpuPerFrame = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / measured;
     const double mainPerFrame = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainStart) / measured;
     const Figures f = Summarise(total), e = Summarise(engineMs), d = Summarise(drawMs);
     fmt::print("render_frame: {}, {}x{} pixels, {}, {} draw calls, {} triangles, {} frames\n", label,
-               platform.DrawableWidth(), platform.DrawableHeight(), platform.GetRenderer()->Describe(),
-               drawCalls, triangles, measured);
+               frames.DrawableSize().x, frames.DrawableSize().y, frames.GetRenderer()->Describe(), drawCalls,
+               triangles, measured);
     fmt::print("  frame  mean {:.3f} ms  p50 {:.3f} ms  p99 {:.3f} ms  max {:.3f} ms  (target p99 <= 4 ms)\n",
                f.mean, f.p50, f.p99, f.max);
     fmt::print("  engine mean {:.3f} ms  p50 {:.3f} ms  p99 {:.3f} ms\n", e.mean, e.p50, e.p99);
@@ -148,7 +149,7 @@ int Measure(bool game) {
         "  CPU per frame: {:.2f} ms on the main thread, {:.2f} ms over all threads (the rasteriser's "
         "threads run on every core)\n",
         mainPerFrame, cpuPerFrame);
-    platform.Shutdown(engine);
+    frames.Shutdown();
     return 0;
 }
 

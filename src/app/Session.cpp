@@ -4,13 +4,16 @@
 #include "content/Content.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Platform.h"
+#include "engine/frame/FrameSession.h"
 #include "engine/store/DataDir.h"
 
 namespace sn::app {
 
 Session::Session(const Options& options, Platform& platform, AudioMixer* mixer)
-    : options_(options), platform_(platform), mixer_(mixer), engine_(std::make_unique<Engine>()) {}
+    : options_(options),
+      mixer_(mixer),
+      engine_(std::make_unique<Engine>()),
+      frames_(std::make_unique<FrameSession>(*engine_, platform)) {}
 
 Session::~Session() = default;
 
@@ -22,7 +25,7 @@ bool Session::Start() {
     // The game's players play into the mixer the audio device pulls from.
     if (mixer_) engine.UseMixer(mixer_);
     engine.time.SetTimeScale(options_.timeScale);
-    if (!platform_.Init(engine)) {
+    if (!frames_->Start()) {
         LogError("the platform could not start");
         finished_ = true;
         return false;
@@ -34,7 +37,7 @@ bool Session::Start() {
     content::Register(engine, co);
     if (!content::Start(engine, co)) {
         LogError("no scene to start");
-        platform_.Shutdown(engine);
+        frames_->Shutdown();
         finished_ = true;
         return false;
     }
@@ -44,13 +47,10 @@ bool Session::Start() {
 bool Session::Step() {
     Engine& engine = *engine_;
     if (finished_ || engine.app.quitRequested) return false;
-    if (options_.frames && frames_ >= *options_.frames) return false;
+    if (options_.frames && frameCount_ >= *options_.frames) return false;
     if (options_.seconds && engine.time.GameTime() + 1e-9 >= *options_.seconds) return false;
-    platform_.PumpEvents(engine);
-    if (engine.app.quitRequested) return false;
-    engine.Frame(platform_.FrameSeconds(engine));
-    platform_.Present(engine);
-    ++frames_;
+    if (!frames_->Step()) return false;
+    ++frameCount_;
     return true;
 }
 
@@ -58,12 +58,12 @@ int Session::Finish() {
     if (finished_) return 0;
     finished_ = true;
     Engine& engine = *engine_;
-    if (!options_.screenshot.empty() && !platform_.Screenshot(engine, options_.screenshot))
+    if (!options_.screenshot.empty() && !frames_->Screenshot(options_.screenshot))
         LogWarnF("could not write the screenshot {}", options_.screenshot);
     // Stopping after a set run saves exactly as quitting does.
     if (!engine.app.quitRequested) engine.Quit();
     engine.Shutdown();
-    platform_.Shutdown(engine);
+    frames_->Shutdown();
     return 0;
 }
 

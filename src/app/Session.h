@@ -7,6 +7,7 @@ namespace sn {
 class Engine;
 class Platform;
 class AudioMixer;
+class FrameSession;
 }  // namespace sn
 
 namespace sn::app {
@@ -23,21 +24,21 @@ class Session {
 
     // Starts the platform and the first scene; false (logged) when either cannot.
     bool Start();
-    // One frame: events, the engine's frame, then showing it. False once the run is over (quit, or
-    // the asked-for frames or seconds have passed); the frame that would follow is not run.
+    // One frame: events, the engine's frame, then drawing and showing it. False once the run is over (quit,
+    // or the asked-for frames or seconds have passed); the frame that would follow is not run.
     bool Step();
     // Writes the asked-for screenshot, saves as on quit and shuts down. Returns the exit status.
     int Finish();
 
     Engine& GetEngine() { return *engine_; }
-    long Frames() const { return frames_; }
+    long Frames() const { return frameCount_; }
 
   private:
     Options options_;
-    Platform& platform_;
     AudioMixer* mixer_;
     std::unique_ptr<Engine> engine_;
-    long frames_ = 0;
+    std::unique_ptr<FrameSession> frames_;
+    long frameCount_ = 0;
     bool finished_ = false;
 };
 

@@ -49,6 +49,10 @@ void Engine::SetStores(std::unique_ptr<PreferenceStore> prefs, std::unique_ptr<S
 }
 
 void Engine::Shutdown() {
+    {
+        std::lock_guard lock(postedMutex_);
+        posted_.clear();
+    }
     scenes.UnloadAll();
     FlushDestroyed();
     tweens.Clear();
@@ -290,9 +294,26 @@ void Engine::ProcessTaps() {
     }
 }
 
+void Engine::Post(std::function<void()> fn) {
+    if (!fn) return;
+    std::lock_guard lock(postedMutex_);
+    posted_.push_back(std::move(fn));
+}
+
+void Engine::RunPosted() {
+    std::vector<std::function<void()>> batch;
+    {
+        std::lock_guard lock(postedMutex_);
+        batch.swap(posted_);
+    }
+    // Run outside the lock: a posted function may post again, or take a while.
+    for (auto& fn : batch) fn();
+}
+
 void Engine::Frame(double realSeconds) {
     time.Advance(realSeconds);
     input.BeginFrame();
+    RunPosted();
     for (Canvas* c : FindAll<Canvas>()) c->Layout();
     RunStarts();
     events.Update();

@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,11 @@ class Engine {
 
     // One frame of realSeconds (clamped after a stall).
     void Frame(double realSeconds);
+    // Runs fn on the main loop at the start of the next frame, after the clocks and input and
+    // before anything else of the frame, in the order posted. Safe from any thread: this is how
+    // work from other threads (an SDK's notifications) reaches game state. What a posted function
+    // posts runs a frame later; what is still queued at Shutdown is dropped.
+    void Post(std::function<void()> fn);
     void Pause(bool paused);
     void Quit();
     // Unloads every scene (telling each object it is hidden and destroyed).
@@ -117,6 +124,7 @@ class Engine {
 
   private:
     friend class SceneManager;
+    void RunPosted();
     void RunStarts();
     void RunTicks();
     void RunLateTicks();
@@ -142,6 +150,8 @@ class Engine {
     std::unique_ptr<SaveStore> saves_;
     std::unique_ptr<EngineAudio> audio_;
     AudioMixer* deviceMixer_ = nullptr;
+    std::mutex postedMutex_;
+    std::vector<std::function<void()>> posted_;
 };
 
 }  // namespace sn

@@ -11,6 +11,7 @@
 #include "content/Demo.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/frame/FrameSession.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 #include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
@@ -45,6 +46,7 @@ struct Rendered : ::testing::Test {
         c.audio = false;
         return c;
     }()};
+    FrameSession frames{engine, platform};
     std::vector<std::string> warnings;
 
     void SetUp() override {
@@ -57,20 +59,16 @@ struct Rendered : ::testing::Test {
         if (engine.app.assetsDir.empty()) engine.app.assetsDir = BuildAssets();
     }
     void TearDown() override {
-        platform.Shutdown(engine);
+        frames.Shutdown();
         SetLogSink({});
     }
     void Start() {
-        ASSERT_TRUE(platform.Init(engine)) << "no offscreen GLES 3.0 context (Mesa EGL) on this machine";
+        ASSERT_TRUE(frames.Start()) << "no offscreen GLES 3.0 context (Mesa EGL) on this machine";
     }
     Bitmap Frames(int count, const std::string& name) {
-        for (int i = 0; i < count; ++i) {
-            platform.PumpEvents(engine);
-            engine.Frame(platform.FrameSeconds(engine));
-            platform.Present(engine);
-        }
+        for (int i = 0; i < count; ++i) frames.Step();
         const std::string path = ::testing::TempDir() + name;
-        EXPECT_TRUE(platform.Screenshot(engine, path));
+        EXPECT_TRUE(frames.Screenshot(path));
         Bitmap b;
         EXPECT_TRUE(b.Load(path));
         return b;
@@ -135,7 +133,7 @@ TEST_F(Rendered, TheDemoShowsItsBackgroundLitPiecesAndBothLabels) {
     auto dark = [](glm::u8vec4 p) { return int(p.r) + p.g + p.b < 500; };
     EXPECT_GT(Count(shot, *title, dark), Area(*title) / 30);
     EXPECT_GT(Count(shot, *subtitle, dark), Area(*subtitle) / 50);
-    gl::Renderer* renderer = platform.GetRenderer();
+    gl::Renderer* renderer = frames.GetRenderer();
     ASSERT_NE(renderer, nullptr);
     EXPECT_TRUE(renderer->Fonts().HasGlyph(U'关') && renderer->Fonts().HasGlyph(U'卡'));
     EXPECT_TRUE(warnings.empty()) << warnings.front();

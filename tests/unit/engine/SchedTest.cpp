@@ -1,3 +1,6 @@
+#include <atomic>
+#include <thread>
+
 #include "Fixture.h"
 
 namespace sn::test {
@@ -25,6 +28,46 @@ TEST_F(EngineTest, ARestartedNamedCallRunsOnceFromTheLastRequest) {
     EXPECT_FALSE(b->hintShown);
     EXPECT_FALSE(b->IsInvoking("Hint"));
     b->CancelInvoke("NotPending");  // harmless
+}
+
+// Work posted from other threads runs on the main loop, at the start of the next frame, before the
+// frame's ticks, in the order posted; what it posts waits for the frame after.
+TEST_F(EngineTest, PostedWorkRunsOnTheNextFrameBeforeTheTicks) {
+    auto* r = scene().CreateNode("r")->AddComponent<Recorder>(&log, "r");
+    r->logFrames = true;
+    run.Frame();
+    log.clear();
+    constexpr int kThreads = 4, kEach = 250;
+    std::vector<int> seen;
+    const std::thread::id main = std::this_thread::get_id();
+    std::atomic<bool> offMain{false};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < kEach; ++i)
+                engine.Post([&, t, i] {
+                    if (std::this_thread::get_id() != main) offMain = true;
+                    seen.push_back(t * kEach + i);
+                });
+        });
+    for (auto& t : threads) t.join();
+    EXPECT_TRUE(seen.empty());
+    engine.Post([&] {
+        log.push_back("posted");
+        engine.Post([&] { log.push_back("posted later"); });
+    });
+    run.Frame();
+    ASSERT_EQ(seen.size(), size_t(kThreads * kEach));
+    EXPECT_FALSE(offMain);
+    for (int t = 0; t < kThreads; ++t) {  // each thread's posts keep their order
+        std::vector<int> mine;
+        for (int v : seen)
+            if (v / kEach == t) mine.push_back(v);
+        EXPECT_TRUE(std::is_sorted(mine.begin(), mine.end()));
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"posted", "r:frame"}));
+    run.Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"posted", "r:frame", "posted later", "r:frame"}));
 }
 
 TEST_F(EngineTest, CallsDueTogetherRunInTheOrderTheyWereAsked) {

@@ -9,7 +9,6 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/render/gl/Renderer.h"
 
 namespace sn {
 
@@ -63,16 +62,11 @@ bool SdlPlatform::Init(Engine& engine) {
     if (config_.vsync && SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     if (!config_.vsync) SDL_GL_SetSwapInterval(0);
 
-    renderer_ = std::make_unique<gl::Renderer>();
-    if (!renderer_->Init(SDL_GL_GetProcAddress, engine.app.assetsDir)) {
-        renderer_.reset();
-        return false;
-    }
     int samples = 0;
     SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
     UpdateScreen(engine);
-    LogInfoF("window {}x{} ({}x{} pixels), {} samples, {} ({})", windowW_, windowH_, drawableW_, drawableH_,
-             samples, renderer_->Describe(), SDL_GetCurrentVideoDriver());
+    LogInfoF("window {}x{} ({}x{} pixels), {} samples ({})", windowW_, windowH_, drawableW_, drawableH_,
+             samples, SDL_GetCurrentVideoDriver());
     if (config_.audio) OpenAudio();
     lastCounter_ = SDL_GetPerformanceCounter();
     firstFrame_ = true;
@@ -269,17 +263,12 @@ void SdlPlatform::HandleEvent(Engine& engine, const SDL_Event& e) {
     }
 }
 
-void SdlPlatform::Render(Engine& engine) {
-    if (renderer_) renderer_->Render(engine, drawableW_, drawableH_);
+Platform::GlProcAddress SdlPlatform::GlProc() const {
+    return context_ ? &SDL_GL_GetProcAddress : nullptr;
 }
 
-void SdlPlatform::FinishGpu() {
-    if (renderer_) renderer_->Finish();
-}
-
-void SdlPlatform::Present(Engine& engine) {
-    if (!minimised_) {
-        Render(engine);
+void SdlPlatform::Swap(Engine& engine) {
+    if (CanDraw()) {
         SDL_GL_SwapWindow(window_);
         if (!shownOnce_) {
             shownOnce_ = true;
@@ -306,16 +295,6 @@ void SdlPlatform::Present(Engine& engine) {
     }
 }
 
-bool SdlPlatform::Screenshot(Engine& engine, const std::string& pngPath) {
-    if (!renderer_) return false;
-    // The shown frame is gone after the swap: draw it again and read it before it is shown.
-    Render(engine);
-    Bitmap frame = renderer_->ReadPixels(drawableW_, drawableH_);
-    if (!frame.WritePng(pngPath)) return false;
-    LogInfoF("screenshot {} ({}x{})", pngPath, frame.width, frame.height);
-    return true;
-}
-
 void SdlPlatform::Shutdown(Engine&) {
     Close();
 }
@@ -325,7 +304,6 @@ void SdlPlatform::Close() {
         SDL_CloseAudioDevice(audioDevice_);
         audioDevice_ = 0;
     }
-    renderer_.reset();
     if (context_) {
         SDL_GL_DeleteContext(context_);
         context_ = nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <mutex>
 #include <string>
 
@@ -12,12 +11,8 @@ union SDL_Event;
 
 namespace sn {
 
-namespace gl {
-class Renderer;
-}
-
 // The desktop: an SDL2 window with a GLES 3.0 context, mouse and touch as the one primary pointer,
-// the audio device, and the renderer. With SDL_VIDEODRIVER=offscreen it renders with no display.
+// and the audio device. With SDL_VIDEODRIVER=offscreen the context draws with no display.
 class SdlPlatform : public Platform {
   public:
     struct Config {
@@ -45,18 +40,16 @@ class SdlPlatform : public Platform {
     bool Init(Engine& engine) override;
     double FrameSeconds(Engine& engine) override;
     void PumpEvents(Engine& engine) override;
-    void Present(Engine& engine) override;
-    bool Screenshot(Engine& engine, const std::string& pngPath) override;
+    GlProcAddress GlProc() const override;
+    glm::ivec2 DrawableSize() const override { return {drawableW_, drawableH_}; }
+    bool CanDraw() const override { return window_ && !minimised_; }
+    void Swap(Engine& engine) override;
     void Shutdown(Engine& engine) override;
 
     // May be set or replaced at any time; silence while none is set.
     void SetAudioSource(AudioSource source);
     bool AudioOpen() const { return audioDevice_ != 0; }
 
-    // Draws the engine's frame without showing it (benchmarks and screenshots).
-    void Render(Engine& engine);
-    void FinishGpu();
-    gl::Renderer* GetRenderer() { return renderer_.get(); }
     int DrawableWidth() const { return drawableW_; }
     int DrawableHeight() const { return drawableH_; }
 
@@ -72,7 +65,6 @@ class SdlPlatform : public Platform {
     Config config_;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
-    std::unique_ptr<gl::Renderer> renderer_;
     uint32_t audioDevice_ = 0;
     std::mutex audioMutex_;
     AudioSource audioSource_;

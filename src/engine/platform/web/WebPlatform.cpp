@@ -11,7 +11,6 @@
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebAudio.h"
-#include "engine/render/gl/Renderer.h"
 
 // The canvas's corner on the page, in CSS pixels (the page normally puts it at 0,0).
 // clang-format off
@@ -70,9 +69,7 @@ bool WebPlatform::Init(Engine& engine) {
     engine.screen.height = std::max(1, drawableH_);
     engine.screen.dpiScale = float(pixelRatio_);
 
-    if (!MakeRenderer()) return false;
-    LogInfoF("canvas {}x{} CSS pixels ({}x{} pixels), {}", cssW_, cssH_, drawableW_, drawableH_,
-             renderer_->Describe());
+    LogInfoF("canvas {}x{} CSS pixels ({}x{} pixels)", cssW_, cssH_, drawableW_, drawableH_);
 
     const char* c = canvas_.c_str();
     // Touches on the canvas; handled (returning true) so the browser makes up no mouse events from
@@ -100,15 +97,6 @@ bool WebPlatform::Init(Engine& engine) {
     return true;
 }
 
-bool WebPlatform::MakeRenderer() {
-    // Whatever the old renderer held died with the old context: its deletes are harmless no-ops.
-    renderer_.reset();
-    auto renderer = std::make_unique<gl::Renderer>();
-    if (!renderer->Init(&GetGlProc, engine_->app.assetsDir)) return false;
-    renderer_ = std::move(renderer);
-    return true;
-}
-
 // Handled (the default prevented), or the browser never gives the context back.
 int WebPlatform::OnContextLost(int, const void*, void* self) {
     auto* p = static_cast<WebPlatform*>(self);
@@ -117,19 +105,20 @@ int WebPlatform::OnContextLost(int, const void*, void* self) {
     return EM_TRUE;
 }
 
-// Everything on the GPU is gone: shaders, meshes, textures and the glyph atlas are made afresh
-// (the pictures from the files already loaded, the meshes from the scene as it stands).
+// Everything on the GPU is gone: a new generation tells the frame session to make its renderer
+// afresh before it draws again.
 int WebPlatform::OnContextRestored(int, const void*, void* self) {
     auto* p = static_cast<WebPlatform*>(self);
     if (!p->engine_) return EM_FALSE;
     emscripten_webgl_make_context_current(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(p->context_));
-    if (!p->MakeRenderer()) {
-        LogErrorF("the WebGL context came back but the renderer could not be rebuilt");
-        return EM_FALSE;
-    }
     p->contextLost_ = false;
-    LogInfoF("the WebGL context is back; the renderer was rebuilt");
+    ++p->contextGeneration_;
+    LogInfoF("the WebGL context is back");
     return EM_TRUE;
+}
+
+Platform::GlProcAddress WebPlatform::GlProc() const {
+    return context_ > 0 ? &GetGlProc : nullptr;
 }
 
 void WebPlatform::SetAudioSource(AudioSource source) {
@@ -276,20 +265,14 @@ void WebPlatform::PumpEvents(Engine& engine) {
     engine.screen.dpiScale = float(pixelRatio_);
 }
 
-void WebPlatform::Present(Engine& engine) {
-    if (renderer_ && !hidden_ && !contextLost_) renderer_->Render(engine, drawableW_, drawableH_);
+// The browser shows what was drawn when the frame's callback returns; the swap is where the
+// frame's sound is handed on and the page hears of the first frame.
+void WebPlatform::Swap(Engine&) {
     if (audio_) audio_->Pump();
-    if (!firstFrameShown_ && renderer_) {
+    if (!firstFrameShown_) {
         firstFrameShown_ = true;
         sn_web_first_frame();
     }
-}
-
-bool WebPlatform::Screenshot(Engine& engine, const std::string& pngPath) {
-    if (!renderer_ || contextLost_) return false;
-    renderer_->Render(engine, drawableW_, drawableH_);
-    Bitmap frame = renderer_->ReadPixels(drawableW_, drawableH_);
-    return frame.WritePng(pngPath);
 }
 
 void WebPlatform::RemoveCallbacks() {
@@ -316,7 +299,6 @@ void WebPlatform::Close() {
     if (engine_) RemoveCallbacks();
     engine_ = nullptr;
     audio_.reset();
-    renderer_.reset();
     if (context_ > 0) {
         emscripten_webgl_destroy_context(EMSCRIPTEN_WEBGL_CONTEXT_HANDLE(context_));
         context_ = 0;

@@ -15,13 +15,10 @@ struct EmscriptenKeyboardEvent;
 
 namespace sn {
 
-namespace gl {
-class Renderer;
-}
 class WebAudio;
 
 // The browser: a WebGL2 canvas filling the page at the device's pixel ratio, touch and mouse as the
-// one primary pointer, pause on the page being hidden, Web Audio, and the renderer. The page calls
+// one primary pointer, pause on the page being hidden, and Web Audio. The page calls
 // the frame from its animation frames; events arrive between frames and are queued for the next.
 class WebPlatform : public Platform {
   public:
@@ -34,12 +31,14 @@ class WebPlatform : public Platform {
     bool Init(Engine& engine) override;
     double FrameSeconds(Engine& engine) override;
     void PumpEvents(Engine& engine) override;
-    void Present(Engine& engine) override;
-    bool Screenshot(Engine& engine, const std::string& pngPath) override;
+    GlProcAddress GlProc() const override;
+    glm::ivec2 DrawableSize() const override { return {drawableW_, drawableH_}; }
+    bool CanDraw() const override { return context_ > 0 && !hidden_ && !contextLost_; }
+    int ContextGeneration() const override { return contextGeneration_; }
+    void Swap(Engine& engine) override;
     void Shutdown(Engine& engine) override;
 
     void SetAudioSource(AudioSource source);
-    gl::Renderer* GetRenderer() { return renderer_.get(); }
     int DrawableWidth() const { return drawableW_; }
     int DrawableHeight() const { return drawableH_; }
 
@@ -51,7 +50,6 @@ class WebPlatform : public Platform {
     static int OnKey(int type, const EmscriptenKeyboardEvent* e, void* self);
     static int OnContextLost(int type, const void* reserved, void* self);
     static int OnContextRestored(int type, const void* reserved, void* self);
-    bool MakeRenderer();
     void UpdateCanvasSize();
     void SetHidden(bool hidden);
     // CSS pixels from the page's corner to drawable pixels, y up.
@@ -62,7 +60,6 @@ class WebPlatform : public Platform {
     std::string canvas_;
     Engine* engine_ = nullptr;
     int context_ = 0;
-    std::unique_ptr<gl::Renderer> renderer_;
     std::unique_ptr<WebAudio> audio_;
     int drawableW_ = 0, drawableH_ = 0;
     double cssW_ = 0.0, cssH_ = 0.0, cssLeft_ = 0.0, cssTop_ = 0.0;
@@ -77,6 +74,7 @@ class WebPlatform : public Platform {
     // The browser took the GPU's resources away (phones do it under memory pressure or when the
     // tab goes to the background); nothing is drawn until it gives the context back.
     bool contextLost_ = false;
+    int contextGeneration_ = 1;
 };
 
 }  // namespace sn
