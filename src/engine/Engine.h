@@ -35,10 +35,20 @@ struct EngineAudio {
     std::unique_ptr<AudioLibrary> library;
 };
 
+// Pixels along each edge of the screen that the device covers or cuts away (a notch, rounded
+// corners, a home indicator): controls belong inside them. Zero where the platform knows of none.
+struct ScreenInsets {
+    float left = 0.0f;
+    float top = 0.0f;
+    float right = 0.0f;
+    float bottom = 0.0f;
+};
+
 struct Screen {
     int width = 540;
     int height = 960;
     float dpiScale = 1.0f;
+    ScreenInsets safeInsets;
 };
 
 // Flags the game sets for the platform and the platform sets for the game.

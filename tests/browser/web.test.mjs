@@ -118,12 +118,17 @@ test('a mouse click on a desktop page lifts the pieces too', async () => {
   await context.close();
 });
 
-test('the canvas follows the window at the device pixel ratio', async () => {
+test('the canvas follows the window at the device pixel ratio, drawn at most at twice the CSS pixels', async () => {
   const context = await phoneContext(browser);
   const { page } = await openGame(context);
-  await page.setViewportSize({ width: 720, height: 405 });
-  await waitForStatus(page, (s) => s.screen[0] === 1440 && s.screen[1] === 810);
+  await page.setViewportSize({ width: 405, height: 600 });
+  await waitForStatus(page, (s) => s.screen[0] === 810 && s.screen[1] === 1200);
   await context.close();
+  // A pixel ratio of 3 would draw 2.25 times the pixels of 2 for little to see.
+  const dense = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });
+  const { page: densePage } = await openGame(dense);
+  assert.deepEqual((await status(densePage)).screen.slice(0, 3), [780, 1688, 2]);
+  await dense.close();
 });
 
 test('the game pauses while the page is hidden and resumes when it is shown', async () => {

@@ -1,5 +1,6 @@
 #include "engine/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/Engine.h"
@@ -27,6 +28,13 @@ void Canvas::Layout() {
     rect->pivot = {0.5f, 0.5f};
     rect->sizeDelta = size;
     rect->size_ = size;
+    // Insets are screen pixels; a safe area narrower than its insets leaves an empty strip, never a
+    // rectangle turned inside out.
+    const ScreenInsets& in = s.safeInsets;
+    auto inset = [](float v, float limit) { return std::clamp(v, 0.0f, limit); };
+    safeMin_ = -size * 0.5f + glm::vec2(inset(in.left, screen.x), inset(in.bottom, screen.y)) / scale_;
+    safeMax_ = glm::max(safeMin_,
+                        size * 0.5f - glm::vec2(inset(in.right, screen.x), inset(in.top, screen.y)) / scale_);
     Camera* cam = camera.get();
     if (mode == Mode::Camera && cam) {
         Node& cn = cam->GetNode();
@@ -43,24 +51,29 @@ void Canvas::Layout() {
         n.SetLocalRotation(glm::quat(1, 0, 0, 0));
         n.SetLocalScale(glm::vec3(scale_));
     }
-    LayoutChildren(n, size, rect->pivot);
+    LayoutChildren(n, size, rect->pivot, true);
 }
 
-void Canvas::LayoutChildren(Node& node, glm::vec2 parentSize, glm::vec2 parentPivot) {
+void Canvas::LayoutChildren(Node& node, glm::vec2 parentSize, glm::vec2 parentPivot, bool onCanvas) {
     for (auto& child : node.Children()) {
         if (child->GetComponent<Canvas>()) continue;  // a nested canvas lays out itself
         auto* r = child->GetComponent<UiRect>();
         if (!r) {
-            LayoutChildren(*child, parentSize, parentPivot);
+            LayoutChildren(*child, parentSize, parentPivot, onCanvas);
             continue;
         }
         glm::vec2 parentMin = -parentPivot * parentSize;
-        glm::vec2 aMin = parentMin + r->anchorMin * parentSize;
-        glm::vec2 aMax = parentMin + r->anchorMax * parentSize;
+        glm::vec2 span = parentSize;
+        if (onCanvas && r->safeArea) {
+            parentMin = safeMin_;
+            span = safeMax_ - safeMin_;
+        }
+        glm::vec2 aMin = parentMin + r->anchorMin * span;
+        glm::vec2 aMax = parentMin + r->anchorMax * span;
         r->size_ = (aMax - aMin) + r->sizeDelta;
         glm::vec2 ref = aMin + (aMax - aMin) * r->pivot;
         child->SetLayoutOffset({ref, 0.0f});
-        LayoutChildren(*child, r->size_, r->pivot);
+        LayoutChildren(*child, r->size_, r->pivot, false);
     }
 }
 

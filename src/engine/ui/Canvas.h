@@ -29,9 +29,15 @@ class Canvas : public Component {
     // World point -> screen pixels.
     glm::vec2 WorldToScreen(const glm::vec3& world) const;
 
+    // The screen's safe area in the canvas's own units, centred on the canvas like its rectangle.
+    glm::vec2 SafeMin() const { return safeMin_; }
+    glm::vec2 SafeMax() const { return safeMax_; }
+
   private:
-    void LayoutChildren(Node& node, glm::vec2 parentSize, glm::vec2 parentPivot);
+    // Only the elements placed on the canvas itself (onCanvas) can anchor to the safe area.
+    void LayoutChildren(Node& node, glm::vec2 parentSize, glm::vec2 parentPivot, bool onCanvas);
     float scale_ = 1.0f;
+    glm::vec2 safeMin_{0.0f}, safeMax_{0.0f};
 };
 
 }  // namespace sn

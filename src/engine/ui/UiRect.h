@@ -20,6 +20,10 @@ class UiRect : public Component {
     glm::vec2 anchorMax{0.5f, 0.5f};
     glm::vec2 pivot{0.5f, 0.5f};
     glm::vec2 sizeDelta{100.0f, 100.0f};
+    // Anchors to the screen's safe area instead of the whole canvas, so bars and buttons stay clear
+    // of notches and home indicators while a full-screen background leaves it off. Honoured for
+    // elements placed directly on a canvas; deeper ones follow their parent.
+    bool safeArea = false;
 
     // Set by the layout.
     glm::vec2 Size() const { return size_; }

@@ -91,17 +91,53 @@ TEST_F(UiTest, AnchoredLayoutFollowsTheScreen) {
     auto* r = corner->AddComponent<UiRect>(glm::vec2(200, 100));
     r->anchorMin = r->anchorMax = {1, 1};
     r->pivot = {1, 1};
-    engine.screen = {540, 960, 1.0f};
+    engine.screen = {540, 960, 1.0f, {}};
     run.Frame();
     glm::vec2 lo, hi;
     ASSERT_TRUE(r->ScreenRect(lo, hi));
     EXPECT_NEAR(hi.x, 540, 1e-3);
     EXPECT_NEAR(hi.y, 960, 1e-3);
     EXPECT_NEAR(hi.x - lo.x, 100, 1e-3);  // reference 1080 wide drawn at 540
-    engine.screen = {1080, 2340, 1.0f};
+    engine.screen = {1080, 2340, 1.0f, {}};
     run.Frame();
     ASSERT_TRUE(r->ScreenRect(lo, hi));
     EXPECT_NEAR(hi.y, 2340, 1e-3);
+}
+
+// A notch at the top and a home indicator at the bottom: bars anchored to the safe area sit inside
+// them, a full-screen background still covers them, and insets wider than the screen leave an
+// empty strip rather than a rectangle turned inside out.
+TEST_F(UiTest, SafeAreaElementsStayInsideTheInsets) {
+    auto place = [&](const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, bool safe) {
+        auto* r = canvas->CreateChild(name)->AddComponent<UiRect>(glm::vec2(0, 100));
+        r->anchorMin = anchorMin;
+        r->anchorMax = anchorMax;
+        r->pivot = pivot;
+        r->safeArea = safe;
+        return r;
+    };
+    UiRect* topBar = place("top", {0, 1}, {1, 1}, {0.5f, 1}, true);
+    UiRect* bottomBar = place("bottom", {0, 0}, {1, 0}, {0.5f, 0}, true);
+    UiRect* background = place("background", {0, 0}, {1, 1}, {0.5f, 0.5f}, false);
+    background->sizeDelta = {0, 0};
+    engine.screen = {540, 960, 1.0f, {10, 47, 20, 34}};
+    run.Frame();
+    glm::vec2 lo, hi;
+    ASSERT_TRUE(topBar->ScreenRect(lo, hi));
+    EXPECT_NEAR(hi.y, 960 - 47, 1e-3);
+    EXPECT_NEAR(lo.x, 10, 1e-3);
+    EXPECT_NEAR(hi.x, 540 - 20, 1e-3);
+    ASSERT_TRUE(bottomBar->ScreenRect(lo, hi));
+    EXPECT_NEAR(lo.y, 34, 1e-3);
+    ASSERT_TRUE(background->ScreenRect(lo, hi));
+    EXPECT_NEAR(lo.y, 0, 1e-3);
+    EXPECT_NEAR(hi.y, 960, 1e-3);
+
+    engine.screen = {540, 960, 1.0f, {400, 0, 400, 0}};
+    run.Frame();
+    ASSERT_TRUE(topBar->ScreenRect(lo, hi));
+    EXPECT_NEAR(hi.x - lo.x, 0, 1e-3);
+    EXPECT_NEAR(lo.x, 400, 1e-3);
 }
 
 TEST_F(UiTest, ClicksGoToTheTopmostInteractableButton) {

@@ -22,6 +22,30 @@ EM_JS(void, sn_web_canvas_origin, (const char* selector, double* left, double* t
 });
 // clang-format on
 
+// The page's safe area (env(safe-area-inset-*): a notch, rounded corners, the home indicator) as
+// insets of the canvas's own rectangle, in CSS pixels: left, top, right, bottom. A probe element
+// padded by the insets lets the browser resolve them; a canvas set in from an edge needs less.
+// clang-format off
+EM_JS(void, sn_web_safe_insets, (const char* selector, double* out), {
+    let probe = document.getElementById('sn-safe-area-probe');
+    if (!probe) {
+        probe = document.createElement('div');
+        probe.id = 'sn-safe-area-probe';
+        probe.style.cssText = 'position:fixed;left:0;top:0;width:0;height:0;visibility:hidden;pointer-events:none;' +
+            'padding:env(safe-area-inset-top,0px) env(safe-area-inset-right,0px) env(safe-area-inset-bottom,0px) env(safe-area-inset-left,0px)';
+        document.body.appendChild(probe);
+    }
+    const cs = getComputedStyle(probe);
+    const canvas = document.querySelector(UTF8ToString(selector));
+    const r = canvas ? canvas.getBoundingClientRect() : {left : 0, top : 0, right : innerWidth, bottom : innerHeight};
+    const px = (v) => parseFloat(v) || 0;
+    HEAPF64[(out >> 3) + 0] = Math.max(0, px(cs.paddingLeft) - r.left);
+    HEAPF64[(out >> 3) + 1] = Math.max(0, px(cs.paddingTop) - r.top);
+    HEAPF64[(out >> 3) + 2] = Math.max(0, r.right - (innerWidth - px(cs.paddingRight)));
+    HEAPF64[(out >> 3) + 3] = Math.max(0, r.bottom - (innerHeight - px(cs.paddingBottom)));
+});
+// clang-format on
+
 // Tells the page the first frame is drawn (it hides the loading bar and notes the time).
 // clang-format off
 EM_JS(void, sn_web_first_frame, (), {
@@ -68,6 +92,7 @@ bool WebPlatform::Init(Engine& engine) {
     engine.screen.width = std::max(1, drawableW_);
     engine.screen.height = std::max(1, drawableH_);
     engine.screen.dpiScale = float(pixelRatio_);
+    engine.screen.safeInsets = insets_;
 
     LogInfoF("canvas {}x{} CSS pixels ({}x{} pixels)", cssW_, cssH_, drawableW_, drawableH_);
 
@@ -130,7 +155,7 @@ void WebPlatform::UpdateCanvasSize() {
     double w = 0.0, h = 0.0;
     emscripten_get_element_css_size(canvas_.c_str(), &w, &h);
     sn_web_canvas_origin(canvas_.c_str(), &cssLeft_, &cssTop_);
-    pixelRatio_ = std::max(0.25, emscripten_get_device_pixel_ratio());
+    pixelRatio_ = DrawingRatio();
     cssW_ = std::max(1.0, w);
     cssH_ = std::max(1.0, h);
     const int pw = std::max(1, int(std::lround(cssW_ * pixelRatio_)));
@@ -140,7 +165,16 @@ void WebPlatform::UpdateCanvasSize() {
         drawableW_ = pw;
         drawableH_ = ph;
     }
+    double in[4] = {0.0, 0.0, 0.0, 0.0};
+    sn_web_safe_insets(canvas_.c_str(), in);
+    const double sx = double(drawableW_) / cssW_, sy = double(drawableH_) / cssH_;
+    insets_ = {float(in[0] * sx), float(in[1] * sy), float(in[2] * sx), float(in[3] * sy)};
     resized_ = false;
+}
+
+// Phones report ratios of 3 and more; past 2 the extra pixels cost more frame time than they show.
+double WebPlatform::DrawingRatio() {
+    return std::clamp(emscripten_get_device_pixel_ratio(), 0.25, 2.0);
 }
 
 glm::vec2 WebPlatform::FromPage(double x, double y) const {
@@ -258,11 +292,11 @@ double WebPlatform::FrameSeconds(Engine& engine) {
 
 void WebPlatform::PumpEvents(Engine& engine) {
     // Cheap, and catches what no resize event reports (a pixel-ratio change on zoom).
-    const double ratio = emscripten_get_device_pixel_ratio();
-    if (resized_ || ratio != pixelRatio_) UpdateCanvasSize();
+    if (resized_ || DrawingRatio() != pixelRatio_) UpdateCanvasSize();
     engine.screen.width = std::max(1, drawableW_);
     engine.screen.height = std::max(1, drawableH_);
     engine.screen.dpiScale = float(pixelRatio_);
+    engine.screen.safeInsets = insets_;
 }
 
 // The browser shows what was drawn when the frame's callback returns; the swap is where the

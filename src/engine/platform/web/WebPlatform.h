@@ -5,6 +5,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/Engine.h"
 #include "engine/platform/Platform.h"
 
 struct EmscriptenTouchEvent;
@@ -17,9 +18,10 @@ namespace sn {
 
 class WebAudio;
 
-// The browser: a WebGL2 canvas filling the page at the device's pixel ratio, touch and mouse as the
-// one primary pointer, pause on the page being hidden, and Web Audio. The page calls
-// the frame from its animation frames; events arrive between frames and are queued for the next.
+// The browser: a WebGL2 canvas filling the page at the device's pixel ratio (at most 2) with its
+// safe area, touch and mouse as the one primary pointer, pause on the page being hidden, and Web
+// Audio. The page calls the frame from its animation frames; events arrive between frames and are
+// queued for the next.
 class WebPlatform : public Platform {
   public:
     // Fills a block of interleaved stereo float samples at 44100 Hz; called on the main thread.
@@ -51,6 +53,7 @@ class WebPlatform : public Platform {
     static int OnContextLost(int type, const void* reserved, void* self);
     static int OnContextRestored(int type, const void* reserved, void* self);
     void UpdateCanvasSize();
+    static double DrawingRatio();
     void SetHidden(bool hidden);
     // CSS pixels from the page's corner to drawable pixels, y up.
     glm::vec2 FromPage(double x, double y) const;
@@ -64,6 +67,7 @@ class WebPlatform : public Platform {
     int drawableW_ = 0, drawableH_ = 0;
     double cssW_ = 0.0, cssH_ = 0.0, cssLeft_ = 0.0, cssTop_ = 0.0;
     double pixelRatio_ = 1.0;
+    ScreenInsets insets_;  // drawable pixels
     bool resized_ = true;
     bool hidden_ = false;
     bool mouseHeld_ = false;
