@@ -1,0 +1,7 @@
+#include "daily/DailyInterface.h"
+
+namespace sn {
+
+DailyInterface* DailyInterface::instance = nullptr;
+
+}  // namespace sn
