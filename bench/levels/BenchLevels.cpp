@@ -10,16 +10,17 @@
 
 #include <fmt/format.h>
 
-#include "levels/ColourTag.h"
-#include "levels/Deal.h"
-#include "levels/LevelFile.h"
 #include "levels/LevelGenerator.h"
 #include "levels/Rng.h"
-#include "levels/Solver.h"
+#include "rules/ColourTag.h"
+#include "rules/Deal.h"
+#include "rules/LevelFile.h"
+#include "rules/Solver.h"
 
 namespace {
 
 using namespace sn::levels;
+using namespace sn::rules;
 using Clock = std::chrono::steady_clock;
 
 double Ms(Clock::time_point since) {
@@ -38,7 +39,7 @@ Deal RandomDeal(int colours, int empty, Rng& rng) {
         for (int f = 0; f < colours; ++f)
             deal.floors.emplace_back(pieces.begin() + 4 * f, pieces.begin() + 4 * f + 4);
         deal.floors.resize(static_cast<size_t>(colours + empty));
-        if (CheckDeal(deal).ok) return deal;
+        if (CheckDeal(deal).Ok()) return deal;
     }
 }
 
@@ -62,7 +63,7 @@ Deal LooseDeal(int colours, int filled, Rng& rng) {
                 }
             }
         }
-        if (CheckDeal(deal).ok) return deal;
+        if (CheckDeal(deal).Ok()) return deal;
     }
 }
 
@@ -128,7 +129,8 @@ int main() {
     for (int level = 1; level <= kPackLevels; ++level) {
         LevelFile file;
         Deal deal;
-        if (!ReadLevelFile(fmt::format("{}/{}.json", dir, level), file).ok || !LevelDeal(file, deal).ok) {
+        if (!ReadLevelFile(fmt::format("{}/{}.json", dir, level), ReadMode::Strict, file).Ok() ||
+            !LevelDeal(file, deal).Ok()) {
             fmt::print(stderr, "bench_levels: cannot read level {} from {}\n", level, dir);
             return 1;
         }

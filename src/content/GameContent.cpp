@@ -17,6 +17,8 @@
 #include "puzzle/GameCamera.h"
 #include "puzzle/GameControl.h"
 #include "puzzle/UIControl.h"
+#include "rules/BoardLayout.h"
+#include "rules/ColourTag.h"
 #include "shell/AudioManager.h"
 #include "shell/Localization.h"
 #include "state/OfflineTimeManager.h"
@@ -24,15 +26,7 @@
 
 namespace sn::content {
 
-const std::vector<std::string>& ColourTags() {
-    static const std::vector<std::string> tags = {"Red",    "Orange", "Yellow", "Green", "Cyan",  "Blue",
-                                                  "Purple", "Pink",   "Brown",  "White", "Black", "Grey"};
-    return tags;
-}
-
 namespace {
-
-constexpr int kLevelCount = 55;
 
 // A floor stands in a holder node: the holder carries its place on the board, and the figure and
 // the merge effect appear in it; the floor itself (child 0) is what a tap picks and holds the pieces.
@@ -52,31 +46,30 @@ void AddPiece(Node& stack, const std::string& tag, int index) {
     looks::Piece(*p, tag);
 }
 
-TemplateBuilder LevelBuilder(LevelData data) {
+TemplateBuilder LevelBuilder(rules::LevelFile data) {
     return [data](Engine& e) {
         auto root = std::make_unique<Node>(e, fmt::format("Level {}", data.level));
         auto* gc = root->AddComponent<GameControl>();
         gc->layerNum = data.layerNum;
         gc->winNum = data.winNum;
         gc->rows = data.rows;
-        gc->point = data.point;
+        gc->point.assign(data.point.begin(), data.point.end());
         gc->floorPrefabs = e.templates.Has("Floor") ? e.templates.Find("Floor") : nullptr;
         Node* manager = root->CreateChild("FloorManager");
-        manager->SetLocalPosition({0.0f, 0.0f, FloorManagerZ(int(data.floors.size()), data.rows)});
+        const int floorCount = int(data.floors.size());
+        manager->SetLocalPosition({0.0f, 0.0f, float(rules::BoardZ(floorCount, data.rows))});
         gc->floorManager = manager;
         for (size_t i = 0; i < data.floors.size(); ++i) {
             const int row = int(i) / data.rows, col = int(i) % data.rows;
             Node* holder = manager->CreateChild(fmt::format("Floor {}", i + 1));
-            holder->SetLocalPosition({data.point[size_t(col)], 0.0f, RowZ(row)});
+            holder->SetLocalPosition({float(data.point[size_t(col)]), 0.0f, float(rules::RowZ(row))});
             Node* stack = FillFloorHolder(*holder);
             for (size_t k = 0; k < data.floors[i].size(); ++k) AddPiece(*stack, data.floors[i][k], int(k));
             gc->floor.push_back(stack);
         }
         Node* hand = root->CreateChild("Hand");
-        const auto& h = data.hand ? *data.hand
-                                  : std::array<float, 3>{data.point[0], 0.51f,
-                                                         FloorManagerZ(int(data.floors.size()), data.rows)};
-        hand->SetLocalPosition({h[0], h[1], h[2]});
+        const auto h = data.hand.value_or(rules::HandOverFirstFloor(data.point[0], floorCount, data.rows));
+        hand->SetLocalPosition({float(h[0]), float(h[1]), float(h[2])});
         looks::Hand(*hand);
         hand->SetActive(false);
         gc->hand = hand;
@@ -91,7 +84,8 @@ void RegisterBoardObjects(Engine& engine) {
         FillFloorHolder(*holder);
         return holder;
     });
-    for (const std::string& tag : ColourTags()) {
+    for (int colour = 0; colour < rules::kColourTagCount; ++colour) {
+        const std::string tag(rules::ColourTagName(colour));
         engine.templates.Register("Doll/" + tag, [tag](Engine& e) {
             auto doll = std::make_unique<Node>(e, "Doll " + tag);
             doll->SetLocalPosition({0.0f, 0.35f, 0.0f});
@@ -121,17 +115,17 @@ void RegisterGameTemplates(Engine& engine, const std::string& levelsDir) {
     RegisterBoardObjects(engine);
     if (levelsDir.empty()) return;
     int loaded = 0;
-    for (int n = 1; n <= kLevelCount; ++n) {
+    for (int n = 1; n <= rules::kPackLevels; ++n) {
         auto data = LoadLevelFile(levelsDir, n);
         if (!data) continue;  // the loader said why; the game falls back to level 1
         RegisterLevel(engine, *data);
         ++loaded;
     }
-    if (loaded < kLevelCount)
-        LogWarnF("{} of {} levels could be loaded from {}", loaded, kLevelCount, levelsDir);
+    if (loaded < rules::kPackLevels)
+        LogWarnF("{} of {} levels could be loaded from {}", loaded, rules::kPackLevels, levelsDir);
 }
 
-void RegisterLevel(Engine& engine, const LevelData& level) {
+void RegisterLevel(Engine& engine, const rules::LevelFile& level) {
     engine.templates.Register(fmt::format("Level/{}", level.level), LevelBuilder(level));
 }
 

@@ -7,17 +7,17 @@ class Engine;
 class Scene;
 }  // namespace sn
 
-namespace sn::content {
+namespace sn::rules {
+struct LevelFile;
+}
 
-// The colour tags the boards use, each with its figure template "Doll/" + tag.
-const std::vector<std::string>& ColourTags();
+namespace sn::content {
 
 // Stored objects of the game scene: "Level/1".."Level/55" from the level files (none when
 // levelsDir is empty), the spare floor, the figures, the merge effect and the flying coin.
 void RegisterGameTemplates(Engine& engine, const std::string& levelsDir);
 // Stores one board as "Level/" + its number (replacing one of that number).
-struct LevelData;
-void RegisterLevel(Engine& engine, const LevelData& level);
+void RegisterLevel(Engine& engine, const rules::LevelFile& level);
 // The persistent managers every scene carries (copies in later scenes remove themselves).
 void AddManagers(Scene& scene);
 void BuildGameScene(Scene& scene);

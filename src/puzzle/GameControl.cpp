@@ -9,6 +9,8 @@
 #include "engine/ui/Graphic.h"
 #include "home/DataManager.h"
 #include "puzzle/UIControl.h"
+#include "rules/Board.h"
+#include "rules/BoardLayout.h"
 #include "shell/AudioManager.h"
 #include "state/Save.h"
 
@@ -65,14 +67,14 @@ void GameControl::OnFrame() {
     if (status != Status::Chosen) return;
     isEnd = true;
     choiceTwo = picked;
+    const int held = choiceTwo->ChildCount();
     if (choiceTwo == choiceOne) {
         status = Status::NotSelected;
         StartRoutine(Fall());
-    } else if (choiceTwo->ChildCount() < layerNum && choiceTwo->ChildCount() == 0) {
+    } else if (rules::PiecesMoved(colorInt, held, held > 0 && TopTag(choiceTwo) == TopTag(choiceOne),
+                                  layerNum) > 0) {
         SameColor();
-    } else if (choiceTwo->ChildCount() < layerNum && TopTag(choiceTwo) == TopTag(choiceOne)) {
-        SameColor();
-    } else if (choiceTwo->ChildCount() < layerNum) {
+    } else if (held < layerNum) {
         PlaySound("error");
         status = Status::NotSelected;
         StartRoutine(Fall());
@@ -87,11 +89,7 @@ void GameControl::OnFrame() {
 }
 
 void GameControl::Continuous(const Node* tf, int& num) const {
-    const int pieces = tf->ChildCount();
-    for (int i = 0; i < pieces; ++i) {
-        if (TagOf(tf, pieces - 1 - i) != TopTag(tf)) break;
-        ++num;
-    }
+    num += rules::TopRun(tf->ChildCount(), [tf](int i) -> const std::string& { return TagOf(tf, i); });
 }
 
 Routine GameControl::Rising() {
@@ -122,8 +120,8 @@ Routine GameControl::Fall() {
 
 void GameControl::SameColor() {
     const int t = choiceTwo->ChildCount();
-    if (colorInt + t > layerNum) {
-        colorInt = layerNum - t;
+    if (const int fit = rules::PiecesMoved(colorInt, t, true, layerNum); fit < colorInt) {
+        colorInt = fit;
         for (int i = 0; i < choiceOne->ChildCount(); ++i)
             tween::MoveY(*choiceOne->Child(i), float(i) * kSlot, 0.1f).SetEase(Ease::Linear);
     }
@@ -182,10 +180,9 @@ bool GameControl::IsNull() const {
 }
 
 bool GameControl::IsSynthesis(const Node* f) const {
-    if (f->ChildCount() == 0) return false;
-    for (int i = 0; i < f->ChildCount(); ++i)
-        if (TagOf(f, i) != TagOf(f, 0)) return false;
-    return true;
+    const int pieces = f->ChildCount();
+    return pieces > 0 &&
+           rules::TopRun(pieces, [f](int i) -> const std::string& { return TagOf(f, i); }) == pieces;
 }
 
 void GameControl::Synthesis(Node* f) {
@@ -315,9 +312,9 @@ void GameControl::AddFloor() {
     float x = 0.0f, z = 0.0f;
     if (remainder == 0) {
         glm::vec3 p = floorManager->Position();
-        floorManager->SetPosition({0.0f, 0.0f, p.z + 1.25f});
+        floorManager->SetPosition({0.0f, 0.0f, p.z + float(rules::kSpareRowShift)});
         x = point.empty() ? 0.0f : point[0];
-        z = floor.back()->Position().z - 2.0f;
+        z = floor.back()->Position().z - float(rules::kRowStep);
     } else {
         x = remainder < int(point.size()) ? point[size_t(remainder)] : 0.0f;
         z = floor.back()->Position().z;

@@ -10,7 +10,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "common/JsonError.h"
+#include "rules/Json.h"
 
 namespace sn::economy {
 namespace {
@@ -225,10 +225,9 @@ const char* RoomWord(int room) {
 }
 
 CatalogueStatus ParseCatalogue(const std::string& text, const std::string& fileName, Catalogue& out) {
-    json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded()) {
-        return {false, fmt::format("{}: not valid JSON: {}", fileName, sn::tools::JsonParseError(text))};
-    }
+    json doc;
+    if (rules::Status status = rules::ParseJson(text, fileName, doc); !status.Ok())
+        return {false, status.Error()};
     if (!doc.is_object()) return {false, fmt::format("{}: expected a JSON object at the top", fileName)};
 
     std::string error;

@@ -3,7 +3,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "levels/ColourTag.h"
+#include "rules/ColourTag.h"
+#include "rules/Json.h"
+#include "rules/TextFile.h"
 
 namespace sn::levels {
 
@@ -11,8 +13,8 @@ namespace {
 
 using nlohmann::json;
 
-LevelStatus Fail(std::string_view source, std::string_view what) {
-    return {false, fmt::format("{}: {}", source, what)};
+Status Fail(std::string_view source, std::string_view what) {
+    return Status::Fail(fmt::format("{}: {}", source, what));
 }
 
 struct Row {
@@ -87,7 +89,7 @@ DifficultyCurve BuiltInCurve() {
     return curve;
 }
 
-DealStatus StepDeal(const CurveStep& step, Deal& out) {
+Status StepDeal(const CurveStep& step, Deal& out) {
     std::string text = "H=4\n";
     for (const auto& floor : step.deal) text += (floor.empty() ? "-" : floor) + "\n";
     return ParseDealText(text, out);
@@ -96,8 +98,8 @@ DealStatus StepDeal(const CurveStep& step, Deal& out) {
 std::string CheckCurveStep(const CurveStep& step) {
     if (!step.deal.empty()) {
         Deal deal;
-        if (DealStatus status = StepDeal(step, deal); !status.ok) return "\"deal\": " + status.error;
-        if (DealStatus status = CheckDeal(deal); !status.ok) return "\"deal\": " + status.error;
+        if (Status status = StepDeal(step, deal); !status.Ok()) return "\"deal\": " + status.Error();
+        if (Status status = CheckDeal(deal); !status.Ok()) return "\"deal\": " + status.Error();
         for (const auto& floor : deal.floors) {
             for (int colour : floor) {
                 if (colour >= kColourTagCount) {
@@ -127,10 +129,10 @@ std::string CheckCurveStep(const CurveStep& step) {
     return {};
 }
 
-LevelStatus ParseCurveJson(std::string_view text, std::string_view source, DifficultyCurve& out) {
+Status ParseCurveJson(std::string_view text, std::string_view source, DifficultyCurve& out) {
     out = DifficultyCurve{};
-    json j = json::parse(text, nullptr, false);
-    if (j.is_discarded()) return Fail(source, "not valid JSON");
+    json j;
+    if (Status status = ParseJson(text, source, j); !status.Ok()) return status;
     if (!j.is_object() || !j.contains("levels") || !j["levels"].is_array()) {
         return Fail(source, "expected an object with an array \"levels\"");
     }
@@ -173,9 +175,9 @@ LevelStatus ParseCurveJson(std::string_view text, std::string_view source, Diffi
     return {};
 }
 
-LevelStatus ReadCurveFile(const std::string& path, DifficultyCurve& out) {
+Status ReadCurveFile(const std::string& path, DifficultyCurve& out) {
     std::string text;
-    if (!ReadTextFile(path, text)) return Fail(path, "cannot be read");
+    if (Status status = ReadTextFile(path, text); !status.Ok()) return status;
     return ParseCurveJson(text, path, out);
 }
 

@@ -3,9 +3,11 @@
 #include <string_view>
 #include <vector>
 
-#include "levels/LevelFile.h"
+#include "rules/LevelFile.h"
 
 namespace sn::levels {
+
+using namespace sn::rules;
 
 // How one level of the pack is dealt.
 struct CurveStep {
@@ -34,15 +36,15 @@ struct DifficultyCurve {
 DifficultyCurve BuiltInCurve();
 
 // The fixed board of a step (floors of four), read from its deal text.
-DealStatus StepDeal(const CurveStep& step, Deal& out);
+Status StepDeal(const CurveStep& step, Deal& out);
 
 // What is wrong with a step, or an empty string when it can be dealt.
 std::string CheckCurveStep(const CurveStep& step);
 
 // {"levels": [{"deal": ["0055", "00", "55"]}, {"colours": 5, "floors": 6, "empty": 1, "pick": 0.4,
 //   "candidates": 40, "maxMoves": 0}, ...]}
-LevelStatus ParseCurveJson(std::string_view text, std::string_view source, DifficultyCurve& out);
-LevelStatus ReadCurveFile(const std::string& path, DifficultyCurve& out);
+Status ParseCurveJson(std::string_view text, std::string_view source, DifficultyCurve& out);
+Status ReadCurveFile(const std::string& path, DifficultyCurve& out);
 std::string FormatCurveJson(const DifficultyCurve& curve);
 
 }  // namespace sn::levels

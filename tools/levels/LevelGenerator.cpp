@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "levels/ColourTag.h"
 #include "levels/Rng.h"
+#include "rules/ColourTag.h"
 
 namespace sn::levels {
 
@@ -61,9 +61,9 @@ Deal DealBoard(const CurveStep& step, Rng& rng) {
 
 }  // namespace
 
-LevelStatus LevelGenerator::Generate(int level, const CurveStep& step, LevelFile& out) {
+Status LevelGenerator::Generate(int level, const CurveStep& step, LevelFile& out) {
     if (std::string fault = CheckCurveStep(step); !fault.empty()) {
-        return {false, fmt::format("level {}: {}", level, fault)};
+        return Status::Fail(fmt::format("level {}: {}", level, fault));
     }
     Deal fixed;
     if (!step.deal.empty()) StepDeal(step, fixed);  // read and checked by CheckCurveStep above
@@ -77,10 +77,10 @@ LevelStatus LevelGenerator::Generate(int level, const CurveStep& step, LevelFile
         c.order = attempt;
         c.deal = step.deal.empty() ? DealBoard(step, rng) : fixed;
         // A deal with a floor already merged is dealt again; a fixed one is reported by the solver.
-        if (step.deal.empty() && !CheckDeal(c.deal).ok) continue;
+        if (step.deal.empty() && !CheckDeal(c.deal).Ok()) continue;
         SolveResult result = solver_.Solve(c.deal);
         if (result.outcome == SolveOutcome::BadDeal) {
-            return {false, fmt::format("level {}: {}", level, result.error)};
+            return Status::Fail(fmt::format("level {}: {}", level, result.error));
         }
         if (!result.Solved() || (step.maxMoves > 0 && result.MoveCount() > step.maxMoves)) continue;
         c.moves = result.MoveCount();
@@ -89,9 +89,8 @@ LevelStatus LevelGenerator::Generate(int level, const CurveStep& step, LevelFile
         solved.push_back(std::move(c));
     }
     if (solved.empty()) {
-        return {false,
-                fmt::format("level {}: no board dealt in {} tries is solvable within the curve's limits",
-                            level, attempts)};
+        return Status::Fail(fmt::format(
+            "level {}: no board dealt in {} tries is solvable within the curve's limits", level, attempts));
     }
     std::sort(solved.begin(), solved.end(),
               [](const Candidate& a, const Candidate& b) { return a.Rank() < b.Rank(); });
@@ -110,29 +109,30 @@ LevelStatus LevelGenerator::Generate(int level, const CurveStep& step, LevelFile
         for (int colour : floor) tags.emplace_back(ColourTagName(colour));
         out.floors.push_back(std::move(tags));
     }
-    out.hand = HandOverFirstFloor(floorCount, out.rows);
+    out.hand = HandOverFirstFloor(out.point.front(), floorCount, out.rows);
     out.optimalMoves = chosen.moves;
     out.statesExplored = static_cast<int64_t>(chosen.explored);
-    if (LevelStatus status = CheckLevel(out); !status.ok) {
-        return {false, fmt::format("level {}: {}", level, status.error)};
+    if (Status status = CheckLevel(out); !status.Ok()) {
+        return Status::Fail(fmt::format("level {}: {}", level, status.Error()));
     }
     return {};
 }
 
-LevelStatus GeneratePack(uint64_t seed, const DifficultyCurve& curve, const std::string& dir, int first,
-                         int last, std::string* log) {
+Status GeneratePack(uint64_t seed, const DifficultyCurve& curve, const std::string& dir, int first, int last,
+                    std::string* log) {
     LevelGenerator generator(seed);
     for (int level = first; level <= last; ++level) {
         if (level < 1 || level > static_cast<int>(curve.steps.size())) {
-            return {false, fmt::format("level {} is not on the curve (1..{})", level, curve.steps.size())};
+            return Status::Fail(
+                fmt::format("level {} is not on the curve (1..{})", level, curve.steps.size()));
         }
         LevelFile file;
-        if (LevelStatus status = generator.Generate(level, curve.steps[static_cast<size_t>(level - 1)], file);
-            !status.ok) {
+        if (Status status = generator.Generate(level, curve.steps[static_cast<size_t>(level - 1)], file);
+            !status.Ok()) {
             return status;
         }
         std::string path = fmt::format("{}/{}.json", dir, level);
-        if (LevelStatus status = WriteLevelFile(path, file); !status.ok) return status;
+        if (Status status = WriteLevelFile(path, file); !status.Ok()) return status;
         if (log != nullptr) {
             *log += fmt::format(
                 "level {:2}: {:2} colours, {:2} floors ({} empty), {:2} moves, {:6} states explored\n", level,

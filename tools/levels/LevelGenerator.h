@@ -3,14 +3,15 @@
 #include <string>
 
 #include "levels/DifficultyCurve.h"
-#include "levels/LevelFile.h"
-#include "levels/Solver.h"
+#include "rules/LevelFile.h"
+#include "rules/Solver.h"
 
 namespace sn::levels {
 
+using namespace sn::rules;
+
 // Every shipped level has floors of four.
 inline constexpr int kPackCapacity = 4;
-inline constexpr int kPackLevels = 55;
 
 // Deals levels from a seed: each level draws from its own stream (seed and level
 // number), so any one level comes out the same whether or not the others are made.
@@ -21,7 +22,7 @@ class LevelGenerator {
     // Deals `step.candidates` solvable boards, ranks them from easiest to hardest
     // (first by the moves needed beyond the lower bound, then by the states the
     // solver explored, then by length), and keeps the one at `step.pick`.
-    LevelStatus Generate(int level, const CurveStep& step, LevelFile& out);
+    Status Generate(int level, const CurveStep& step, LevelFile& out);
 
   private:
     uint64_t seed_;
@@ -29,7 +30,7 @@ class LevelGenerator {
 };
 
 // Writes levels first..last of the curve to `dir` as <n>.json; `log` gets one line a level.
-LevelStatus GeneratePack(uint64_t seed, const DifficultyCurve& curve, const std::string& dir, int first,
-                         int last, std::string* log);
+Status GeneratePack(uint64_t seed, const DifficultyCurve& curve, const std::string& dir, int first, int last,
+                    std::string* log);
 
 }  // namespace sn::levels

@@ -4,25 +4,17 @@
 
 #include <fmt/format.h>
 
-#include "levels/LevelFile.h"
+#include "rules/LevelFile.h"
 
 namespace sn::levels {
 
 namespace {
 
-void CheckOne(const std::string& path, int level, Solver& solver, LevelReport& report) {
+void CheckOne(const std::string& dir, const std::string& path, int level, Solver& solver,
+              LevelReport& report) {
     LevelFile file;
-    if (LevelStatus status = ReadLevelFile(path, file); !status.ok) {
-        report.fault = status.error;
-        return;
-    }
-    if (file.level != level) {
-        report.fault =
-            fmt::format("{}: field \"level\" is {}, the file is level {}", path, file.level, level);
-        return;
-    }
-    if (LevelStatus status = CheckLevel(file); !status.ok) {
-        report.fault = fmt::format("{}: {}", path, status.error);
+    if (Status status = ReadPackLevel(dir, level, ReadMode::Strict, file); !status.Ok()) {
+        report.fault = status.Error();
         return;
     }
     Deal deal;
@@ -69,7 +61,7 @@ int VerifyPack(const std::string& dir, int count, Solver& solver, std::vector<Le
         LevelReport report;
         report.level = level;
         report.path = fmt::format("{}/{}.json", dir, level);
-        CheckOne(report.path, level, solver, report);
+        CheckOne(dir, report.path, level, solver, report);
         if (!report.Ok()) ++faults;
         reports.push_back(std::move(report));
     }

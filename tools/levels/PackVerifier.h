@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "levels/Solver.h"
+#include "rules/Solver.h"
 
 namespace sn::levels {
+
+using namespace sn::rules;
 
 struct LevelReport {
     int level = 0;

@@ -9,14 +9,16 @@
 #include <fmt/format.h>
 
 #include "levels/DifficultyCurve.h"
-#include "levels/LevelFile.h"
 #include "levels/LevelGenerator.h"
 #include "levels/PackVerifier.h"
-#include "levels/Solver.h"
+#include "rules/LevelFile.h"
+#include "rules/Solver.h"
+#include "rules/TextFile.h"
 
 namespace {
 
 using namespace sn::levels;
+using namespace sn::rules;
 
 constexpr const char* kUsage = R"(usage: stacknest-levels <command> [options]
 
@@ -89,24 +91,24 @@ int Usage(std::string_view error) {
 
 int Solve(const std::string& path, const SolveLimits& limits) {
     std::string text;
-    if (!ReadTextFile(path, text)) {
-        fmt::print(stderr, "{}: cannot be read\n", path);
+    if (Status status = ReadTextFile(path, text); !status.Ok()) {
+        fmt::print(stderr, "{}\n", status.Error());
         return 2;
     }
     Deal deal;
     size_t first = text.find_first_not_of(" \t\r\n");
     if (first != std::string::npos && text[first] == '{') {
         LevelFile level;
-        if (LevelStatus status = ParseLevelJson(text, path, level); !status.ok) {
-            fmt::print(stderr, "{}\n", status.error);
+        if (Status status = ParseLevelJson(text, path, ReadMode::Strict, level); !status.Ok()) {
+            fmt::print(stderr, "{}\n", status.Error());
             return 2;
         }
-        if (LevelStatus status = LevelDeal(level, deal); !status.ok) {
-            fmt::print(stderr, "{}: {}\n", path, status.error);
+        if (Status status = LevelDeal(level, deal); !status.Ok()) {
+            fmt::print(stderr, "{}: {}\n", path, status.Error());
             return 2;
         }
-    } else if (DealStatus status = ParseDealText(text, deal); !status.ok) {
-        fmt::print(stderr, "{}: {}\n", path, status.error);
+    } else if (Status status = ParseDealText(text, deal); !status.Ok()) {
+        fmt::print(stderr, "{}: {}\n", path, status.Error());
         return 2;
     }
 
@@ -195,8 +197,8 @@ int Generate(const std::vector<std::string_view>& args) {
     DifficultyCurve curve;
     if (curvePath == "built-in") {
         curve = BuiltInCurve();
-    } else if (LevelStatus status = ReadCurveFile(curvePath, curve); !status.ok) {
-        fmt::print(stderr, "{}\n", status.error);
+    } else if (Status status = ReadCurveFile(curvePath, curve); !status.Ok()) {
+        fmt::print(stderr, "{}\n", status.Error());
         return 2;
     }
     if (last == 0) {
@@ -214,10 +216,10 @@ int Generate(const std::vector<std::string_view>& args) {
         return 2;
     }
     std::string log;
-    LevelStatus status = GeneratePack(seed, curve, out, first, last, &log);
+    Status status = GeneratePack(seed, curve, out, first, last, &log);
     fmt::print("{}", log);
-    if (!status.ok) {
-        fmt::print(stderr, "{}\n", status.error);
+    if (!status.Ok()) {
+        fmt::print(stderr, "{}\n", status.Error());
         return 2;
     }
     fmt::print("wrote levels {} to {} in {}\n", first, last, out);

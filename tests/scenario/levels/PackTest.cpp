@@ -3,8 +3,8 @@
 #include <fmt/format.h>
 
 #include "../puzzle/PuzzleFixture.h"
-#include "levels/LevelFile.h"
-#include "levels/Solver.h"
+#include "rules/LevelFile.h"
+#include "rules/Solver.h"
 
 namespace sn::test {
 namespace {
@@ -17,16 +17,16 @@ struct PackTest : PuzzleTest {
 };
 
 TEST_F(PackTest, EveryLevelCanBePlayedToItsWin) {
-    levels::Solver solver;
+    rules::Solver solver;
     for (int n = 1; n <= 55; ++n) {
         SCOPED_TRACE(fmt::format("level {}", n));
         const std::string path = fmt::format("{}/levels/{}.json", engine.app.assetsDir, n);
-        levels::LevelFile file;
-        const levels::LevelStatus read = levels::ReadLevelFile(path, file);
-        ASSERT_TRUE(read.ok) << read.error;
-        levels::Deal deal;
-        ASSERT_TRUE(levels::LevelDeal(file, deal).ok);
-        levels::SolveResult solution = solver.Solve(deal);
+        rules::LevelFile file;
+        const rules::Status read = rules::ReadLevelFile(path, rules::ReadMode::Strict, file);
+        ASSERT_TRUE(read.Ok()) << read.Error();
+        rules::Deal deal;
+        ASSERT_TRUE(rules::LevelDeal(file, deal).Ok());
+        rules::SolveResult solution = solver.Solve(deal);
         ASSERT_TRUE(solution.Solved());
 
         engine.Prefs().SetInt("nowLevel", n);
@@ -35,7 +35,7 @@ TEST_F(PackTest, EveryLevelCanBePlayedToItsWin) {
         run.Frame();
         ASSERT_NE(GameControl::instance, nullptr);
         ASSERT_EQ(gc().floor.size(), deal.floors.size());
-        for (const levels::Move& m : solution.moves) {
+        for (const rules::Move& m : solution.moves) {
             TapFloor(m.from);
             Settle();
             TapFloor(m.to);

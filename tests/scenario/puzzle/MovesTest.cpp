@@ -200,10 +200,10 @@ TEST_F(PuzzleTest, AStoredLevelWithNoBoardPlaysLevelOne) {
     SetLogSink([&](LogLevel l, std::string_view m) {
         if (l == LogLevel::Warn && m.find("no board for level") != std::string_view::npos) ++warnings;
     });
-    content::LevelData d;
+    rules::LevelFile d;
     d.level = 1;
     d.rows = 2;
-    d.point = {-0.7f, 0.7f};
+    d.point = {-0.7, 0.7};
     d.floors = {{"Red", "Red"}, {"Red", "Red"}};
     content::RegisterLevel(engine, d);
     for (int stored : {0, -3, 56, 999}) {

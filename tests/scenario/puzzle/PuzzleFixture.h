@@ -36,17 +36,12 @@ struct PuzzleTest : ::testing::Test {
 
     // Floors bottom to top, by colour tag; plays it as the stored level.
     void Play(std::vector<std::vector<std::string>> floors, int winNum, int rows = 3, int level = 1) {
-        content::LevelData d;
+        rules::LevelFile d;
         d.level = level;
         d.layerNum = 4;
         d.winNum = winNum;
         d.rows = rows;
-        static const std::vector<std::vector<float>> points = {{0.0f},
-                                                               {-0.7f, 0.7f},
-                                                               {-1.1f, 0.0f, 1.1f},
-                                                               {-1.2f, -0.4f, 0.4f, 1.2f},
-                                                               {-1.2f, -0.6f, 0.0f, 0.6f, 1.2f}};
-        d.point = points[size_t(rows - 1)];
+        d.point = rules::ColumnPoints(rows);
         d.floors = std::move(floors);
         content::RegisterLevel(engine, d);
         engine.Prefs().SetInt("nowLevel", level);

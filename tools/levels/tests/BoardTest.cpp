@@ -1,13 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "levels/Board.h"
+#include "rules/Board.h"
 
 namespace sn::levels {
+
+using namespace sn::rules;
 namespace {
 
 Board Make(const char* text) {
     Deal deal;
-    EXPECT_TRUE(ParseDealText(text, deal).ok);
+    EXPECT_TRUE(ParseDealText(text, deal).Ok());
     return Board(deal);
 }
 

@@ -1,17 +1,19 @@
 #include <gtest/gtest.h>
 
-#include "levels/Deal.h"
+#include "rules/Deal.h"
 
 namespace sn::levels {
+
+using namespace sn::rules;
 namespace {
 
 TEST(DealText, ReadsFloorsBottomToTop) {
     Deal deal;
-    ASSERT_TRUE(ParseDealText("# a comment\r\nH=4\r\n01B\n\n-\nab\n", deal).ok);
+    ASSERT_TRUE(ParseDealText("# a comment\r\nH=4\r\n01B\n\n-\nab\n", deal).Ok());
     EXPECT_EQ(deal.capacity, 4);
     EXPECT_EQ(deal.floors, (std::vector<std::vector<int>>{{0, 1, 11}, {}, {10, 11}}));
     Deal again;
-    ASSERT_TRUE(ParseDealText(FormatDealText(deal), again).ok);
+    ASSERT_TRUE(ParseDealText(FormatDealText(deal), again).Ok());
     EXPECT_EQ(again, deal);
     EXPECT_EQ(FormatDealText(deal), "H=4\n01B\n-\nAB\n");
 }
@@ -28,9 +30,9 @@ TEST(DealText, NamesTheFault) {
     };
     for (const auto& [text, message] : cases) {
         Deal deal;
-        DealStatus status = ParseDealText(text, deal);
-        EXPECT_FALSE(status.ok) << text;
-        EXPECT_NE(status.error.find(message), std::string::npos) << status.error;
+        Status status = ParseDealText(text, deal);
+        EXPECT_FALSE(status.Ok()) << text;
+        EXPECT_NE(status.Error().find(message), std::string::npos) << status.Error();
     }
 }
 
@@ -45,21 +47,21 @@ TEST(CheckDeal, NamesTheFault) {
     };
     for (const auto& [text, message] : cases) {
         Deal deal;
-        ASSERT_TRUE(ParseDealText(text, deal).ok) << text;
-        DealStatus status = CheckDeal(deal);
-        EXPECT_FALSE(status.ok) << text;
-        EXPECT_NE(status.error.find(message), std::string::npos) << status.error;
+        ASSERT_TRUE(ParseDealText(text, deal).Ok()) << text;
+        Status status = CheckDeal(deal);
+        EXPECT_FALSE(status.Ok()) << text;
+        EXPECT_NE(status.Error().find(message), std::string::npos) << status.Error();
     }
     Deal tooMany;
     tooMany.capacity = 2;
     tooMany.floors.assign(kMaxFloors + 1, {});
     tooMany.floors[0] = {0, 1};
     tooMany.floors[1] = {1, 0};
-    EXPECT_NE(CheckDeal(tooMany).error.find("33 floors"), std::string::npos);
+    EXPECT_NE(CheckDeal(tooMany).Error().find("33 floors"), std::string::npos);
 
     Deal fine;
-    ASSERT_TRUE(ParseDealText("H=2\n01\n10\n-\n", fine).ok);
-    EXPECT_TRUE(CheckDeal(fine).ok);
+    ASSERT_TRUE(ParseDealText("H=2\n01\n10\n-\n", fine).Ok());
+    EXPECT_TRUE(CheckDeal(fine).Ok());
     EXPECT_EQ(ColourCount(fine), 2);
 }
 

@@ -8,6 +8,8 @@
 #include "levels/LevelGenerator.h"
 
 namespace sn::levels {
+
+using namespace sn::rules;
 namespace {
 
 CurveStep Step(int colours, int floors, int empty, double pick) {
@@ -22,8 +24,8 @@ CurveStep Step(int colours, int floors, int empty, double pick) {
 
 std::string Generated(uint64_t seed, int level, const CurveStep& step) {
     LevelFile file;
-    LevelStatus status = LevelGenerator(seed).Generate(level, step, file);
-    EXPECT_TRUE(status.ok) << status.error;
+    Status status = LevelGenerator(seed).Generate(level, step, file);
+    EXPECT_TRUE(status.Ok()) << status.Error();
     return FormatLevelJson(file);
 }
 
@@ -42,8 +44,8 @@ TEST(LevelGenerator, SameSeedSameLevelWhateverWasMadeBefore) {
     // A generator that has already made other levels deals level 9 the same way.
     LevelGenerator busy(42);
     LevelFile scratch;
-    ASSERT_TRUE(busy.Generate(3, Step(4, 0, 2, 0.2), scratch).ok);
-    ASSERT_TRUE(busy.Generate(9, step, scratch).ok);
+    ASSERT_TRUE(busy.Generate(3, Step(4, 0, 2, 0.2), scratch).Ok());
+    ASSERT_TRUE(busy.Generate(9, step, scratch).Ok());
     EXPECT_EQ(FormatLevelJson(scratch), alone);
 
     EXPECT_NE(Generated(43, 9, step), alone);
@@ -57,8 +59,8 @@ TEST(LevelGenerator, LevelsAreValidAndRecordTheSolver) {
     int level = 1;
     for (const CurveStep& step : steps) {
         LevelFile file;
-        ASSERT_TRUE(LevelGenerator(7).Generate(level, step, file).ok);
-        EXPECT_TRUE(CheckLevel(file).ok) << CheckLevel(file).error;
+        ASSERT_TRUE(LevelGenerator(7).Generate(level, step, file).Ok());
+        EXPECT_TRUE(CheckLevel(file).Ok()) << CheckLevel(file).Error();
         EXPECT_EQ(file.level, level);
         EXPECT_EQ(file.winNum, step.colours);
         EXPECT_EQ(static_cast<int>(file.floors.size()),
@@ -66,7 +68,7 @@ TEST(LevelGenerator, LevelsAreValidAndRecordTheSolver) {
         ASSERT_TRUE(file.hand.has_value());
         EXPECT_DOUBLE_EQ((*file.hand)[0], file.point.front());
         Deal deal;
-        ASSERT_TRUE(LevelDeal(file, deal).ok);
+        ASSERT_TRUE(LevelDeal(file, deal).Ok());
         SolveResult result = solver.Solve(deal);
         ASSERT_TRUE(result.Solved());
         EXPECT_EQ(file.optimalMoves, result.MoveCount());
@@ -79,8 +81,8 @@ TEST(LevelGenerator, PickRunsFromEasiestToHardest) {
     CurveStep easy = Step(8, 0, 2, 0.0);
     CurveStep hard = Step(8, 0, 2, 1.0);
     LevelFile a, b;
-    ASSERT_TRUE(LevelGenerator(5).Generate(20, easy, a).ok);
-    ASSERT_TRUE(LevelGenerator(5).Generate(20, hard, b).ok);
+    ASSERT_TRUE(LevelGenerator(5).Generate(20, easy, a).Ok());
+    ASSERT_TRUE(LevelGenerator(5).Generate(20, hard, b).Ok());
     Deal da, db;
     LevelDeal(a, da);
     LevelDeal(b, db);
@@ -92,36 +94,36 @@ TEST(LevelGenerator, PickRunsFromEasiestToHardest) {
     CurveStep capped = Step(3, 3, 2, 1.0);
     capped.maxMoves = 5;
     LevelFile c;
-    ASSERT_TRUE(LevelGenerator(5).Generate(3, capped, c).ok);
+    ASSERT_TRUE(LevelGenerator(5).Generate(3, capped, c).Ok());
     EXPECT_LE(c.optimalMoves, 5);
     capped.maxMoves = 1;  // no deal of three colours is that short
-    LevelStatus none = LevelGenerator(5).Generate(3, capped, c);
-    EXPECT_FALSE(none.ok);
-    EXPECT_NE(none.error.find("level 3"), std::string::npos) << none.error;
+    Status none = LevelGenerator(5).Generate(3, capped, c);
+    EXPECT_FALSE(none.Ok());
+    EXPECT_NE(none.Error().find("level 3"), std::string::npos) << none.Error();
 }
 
 TEST(LevelGenerator, FixedDealIsKept) {
     CurveStep step;
     step.deal = {"0055", "00", "55"};
     LevelFile file;
-    ASSERT_TRUE(LevelGenerator(1).Generate(1, step, file).ok);
+    ASSERT_TRUE(LevelGenerator(1).Generate(1, step, file).Ok());
     EXPECT_EQ(file.floors, (std::vector<std::vector<std::string>>{
                                {"Red", "Red", "Blue", "Blue"}, {"Red", "Red"}, {"Blue", "Blue"}}));
     EXPECT_EQ(file.optimalMoves, 2);
     EXPECT_EQ(file.rows, 3);
 
     step.deal = {"0000", "-"};
-    EXPECT_FALSE(LevelGenerator(1).Generate(1, step, file).ok);
+    EXPECT_FALSE(LevelGenerator(1).Generate(1, step, file).Ok());
 }
 
 TEST(LevelGenerator, RefusesStepsItCannotDeal) {
     LevelFile file;
-    LevelStatus status = LevelGenerator(1).Generate(8, Step(13, 0, 2, 0.5), file);
-    EXPECT_FALSE(status.ok);
-    EXPECT_NE(status.error.find("level 8: \"colours\" must lie from 1 to 12"), std::string::npos)
-        << status.error;
-    EXPECT_FALSE(LevelGenerator(1).Generate(8, Step(12, 0, 9, 0.5), file).ok);  // 21 floors
-    EXPECT_FALSE(LevelGenerator(1).Generate(8, Step(4, 0, 2, 1.5), file).ok);
+    Status status = LevelGenerator(1).Generate(8, Step(13, 0, 2, 0.5), file);
+    EXPECT_FALSE(status.Ok());
+    EXPECT_NE(status.Error().find("level 8: \"colours\" must lie from 1 to 12"), std::string::npos)
+        << status.Error();
+    EXPECT_FALSE(LevelGenerator(1).Generate(8, Step(12, 0, 9, 0.5), file).Ok());  // 21 floors
+    EXPECT_FALSE(LevelGenerator(1).Generate(8, Step(4, 0, 2, 1.5), file).Ok());
 }
 
 TEST(DifficultyCurve, BuiltInCurveTeachesThenRisesWithinAPhoneScreen) {
@@ -139,7 +141,7 @@ TEST(DifficultyCurve, BuiltInCurveTeachesThenRisesWithinAPhoneScreen) {
     EXPECT_LT(curve.steps.back().colours, most);  // 55 leads back to 5: no cliff at the end
 
     DifficultyCurve back;
-    ASSERT_TRUE(ParseCurveJson(FormatCurveJson(curve), "curve", back).ok);
+    ASSERT_TRUE(ParseCurveJson(FormatCurveJson(curve), "curve", back).Ok());
     EXPECT_EQ(back, curve);
 }
 
@@ -158,9 +160,9 @@ TEST(DifficultyCurve, ParseNamesTheFault) {
     };
     for (const auto& [text, message] : cases) {
         DifficultyCurve curve;
-        LevelStatus status = ParseCurveJson(text, "curve.json", curve);
-        EXPECT_FALSE(status.ok) << text;
-        EXPECT_NE(status.error.find(message), std::string::npos) << status.error;
+        Status status = ParseCurveJson(text, "curve.json", curve);
+        EXPECT_FALSE(status.Ok()) << text;
+        EXPECT_NE(status.Error().find(message), std::string::npos) << status.Error();
     }
 }
 
@@ -171,11 +173,11 @@ TEST(LevelGenerator, PackWritesOneFilePerLevel) {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     std::string log;
-    ASSERT_TRUE(GeneratePack(11, curve, dir, 2, 3, &log).ok);
+    ASSERT_TRUE(GeneratePack(11, curve, dir, 2, 3, &log).Ok());
     EXPECT_FALSE(std::filesystem::exists(dir + "/1.json"));
     EXPECT_EQ(ReadAll(dir + "/2.json"), Generated(11, 2, curve.steps[1]));
     EXPECT_NE(log.find("level  3:  4 colours"), std::string::npos) << log;
-    EXPECT_FALSE(GeneratePack(11, curve, dir, 3, 4, nullptr).ok);
+    EXPECT_FALSE(GeneratePack(11, curve, dir, 3, 4, nullptr).Ok());
 }
 
 }  // namespace

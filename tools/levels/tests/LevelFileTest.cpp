@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
-#include "levels/LevelFile.h"
+#include "rules/LevelFile.h"
 
 namespace sn::levels {
+
+using namespace sn::rules;
 namespace {
 
 LevelFile Sample() {
@@ -45,12 +50,12 @@ TEST(LevelFile, WritesStableTextThatReadsBack) {
               "  \"statesExplored\": 31\n"
               "}\n");
     LevelFile back;
-    ASSERT_TRUE(ParseLevelJson(text, "12.json", back).ok);
+    ASSERT_TRUE(ParseLevelJson(text, "12.json", ReadMode::Strict, back).Ok());
     EXPECT_EQ(back, Sample());
 
     LevelFile noHand = Sample();
     noHand.hand.reset();
-    ASSERT_TRUE(ParseLevelJson(FormatLevelJson(noHand), "12.json", back).ok);
+    ASSERT_TRUE(ParseLevelJson(FormatLevelJson(noHand), "12.json", ReadMode::Strict, back).Ok());
     EXPECT_EQ(back, noHand);
 }
 
@@ -58,14 +63,14 @@ TEST(LevelFile, ParseNamesTheSourceAndTheFault) {
     using nlohmann::json;
     const json good = json::parse(FormatLevelJson(Sample()));
     const std::vector<std::pair<std::function<void(json&)>, const char*>> cases = {
-        {[](json& j) { j.erase("rows"); }, "12.json: field \"rows\" is missing"},
-        {[](json& j) { j["rows"] = "4"; }, "field \"rows\" must be a whole number"},
-        {[](json& j) { j["layerNum"] = 0; }, "field \"layerNum\" is 0, outside 1..7"},
+        {[](json& j) { j.erase("rows"); }, "12.json: field \"rows\": missing"},
+        {[](json& j) { j["rows"] = "4"; }, "field \"rows\": expected an integer"},
+        {[](json& j) { j["layerNum"] = 0; }, "field \"layerNum\": expected an integer from 1 to 7"},
         {[](json& j) {
              j["point"] = {1, "x"};
          },
-         "field \"point\" must be an array of numbers"},
-        {[](json& j) { j["floors"] = json::object(); }, "field \"floors\" must be an array of floors"},
+         "field \"point\": entry 1: expected a number"},
+        {[](json& j) { j["floors"] = json::object(); }, "field \"floors\": expected an array of floors"},
         {[](json& j) {
              j["floors"][1] = {"Red", 3};
          },
@@ -73,23 +78,23 @@ TEST(LevelFile, ParseNamesTheSourceAndTheFault) {
         {[](json& j) {
              j["hand"] = {1, 2};
          },
-         "field \"hand\" must be three numbers"},
-        {[](json& j) { j["statesExplored"] = -1; }, "field \"statesExplored\" is -1"},
-        {[](json& j) { j["extra"] = 1; }, "unknown field \"extra\""},
+         "field \"hand\": expected 3 entries, found 2"},
+        {[](json& j) { j["statesExplored"] = -1; }, "field \"statesExplored\": expected an integer from 0"},
+        {[](json& j) { j["extra"] = 1; }, "field \"extra\": unknown field"},
         {[](json& j) { j = json::array(); }, "the level must be a JSON object"},
     };
     for (const auto& [mutate, message] : cases) {
         json j = good;
         mutate(j);
         LevelFile out;
-        LevelStatus status = ParseLevelJson(j.dump(), "12.json", out);
-        EXPECT_FALSE(status.ok) << message;
-        EXPECT_NE(status.error.find(message), std::string::npos) << status.error;
+        Status status = ParseLevelJson(j.dump(), "12.json", ReadMode::Strict, out);
+        EXPECT_FALSE(status.Ok()) << message;
+        EXPECT_NE(status.Error().find(message), std::string::npos) << status.Error();
     }
     LevelFile out;
-    LevelStatus broken = ParseLevelJson("{\n  \"level\": 1,\n  \"rows\": ]\n}", "1.json", out);
-    EXPECT_NE(broken.error.find("1.json: not valid JSON"), std::string::npos) << broken.error;
-    EXPECT_NE(broken.error.find("line 3"), std::string::npos) << broken.error;
+    Status broken = ParseLevelJson("{\n  \"level\": 1,\n  \"rows\": ]\n}", "1.json", ReadMode::Strict, out);
+    EXPECT_NE(broken.Error().find("1.json: not valid JSON"), std::string::npos) << broken.Error();
+    EXPECT_NE(broken.Error().find("line 3"), std::string::npos) << broken.Error();
 }
 
 TEST(LevelFile, CheckNamesTheFault) {
@@ -118,31 +123,40 @@ TEST(LevelFile, CheckNamesTheFault) {
         {[](LevelFile& l) { l.point[3] = 1.5; }, "point[3] = 1.5 is off screen"},
         {[](LevelFile& l) { l.point[2] = -0.1; }, "point[1] and point[2] are closer than 0.55"},
     };
-    ASSERT_TRUE(CheckLevel(Sample()).ok) << CheckLevel(Sample()).error;
+    ASSERT_TRUE(CheckLevel(Sample()).Ok()) << CheckLevel(Sample()).Error();
     for (const auto& [mutate, message] : cases) {
         LevelFile level = Sample();
         mutate(level);
-        LevelStatus status = CheckLevel(level);
-        EXPECT_FALSE(status.ok) << message;
-        EXPECT_NE(status.error.find(message), std::string::npos) << status.error;
+        Status status = CheckLevel(level);
+        EXPECT_FALSE(status.Ok()) << message;
+        EXPECT_NE(status.Error().find(message), std::string::npos) << status.Error();
     }
 }
 
 TEST(LevelFile, ReadAndWriteNameThePath) {
-    const std::string dir = ::testing::TempDir() + "levelfile_test";
+    const std::string dir = fmt::format("{}levelfile_test_{}", ::testing::TempDir(), getpid());
     std::filesystem::create_directories(dir);
     const std::string path = dir + "/12.json";
-    ASSERT_TRUE(WriteLevelFile(path, Sample()).ok);
+    ASSERT_TRUE(WriteLevelFile(path, Sample()).Ok());
     LevelFile back;
-    ASSERT_TRUE(ReadLevelFile(path, back).ok);
+    ASSERT_TRUE(ReadLevelFile(path, ReadMode::Strict, back).Ok());
     EXPECT_EQ(back, Sample());
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
 
-    LevelStatus missing = ReadLevelFile(dir + "/99.json", back);
-    EXPECT_EQ(missing.error, dir + "/99.json: cannot be read");
-    LevelStatus unwritable = WriteLevelFile(dir + "/no/such/dir/1.json", Sample());
-    EXPECT_FALSE(unwritable.ok);
-    EXPECT_NE(unwritable.error.find("1.json: cannot be written"), std::string::npos);
+    Status missing = ReadLevelFile(dir + "/99.json", ReadMode::Strict, back);
+    EXPECT_EQ(missing.Error(), dir + "/99.json: cannot be read");
+    Status unwritable = WriteLevelFile(dir + "/no/such/dir/1.json", Sample());
+    EXPECT_FALSE(unwritable.Ok());
+    EXPECT_NE(unwritable.Error().find("1.json: cannot be written"), std::string::npos);
+
+    // Only regular files are read: a FIFO would block the reader until something wrote to it.
+    ASSERT_EQ(mkfifo((dir + "/6.json").c_str(), 0600), 0);
+    EXPECT_EQ(ReadLevelFile(dir + "/6.json", ReadMode::Strict, back).Error(),
+              dir + "/6.json: is not a regular file");
+    std::filesystem::create_directory(dir + "/7.json");
+    EXPECT_EQ(ReadLevelFile(dir + "/7.json", ReadMode::Strict, back).Error(),
+              dir + "/7.json: is not a regular file");
+    std::filesystem::remove_all(dir);
 }
 
 TEST(LevelFile, LayoutFitsAPhoneHeldUpright) {
@@ -152,23 +166,23 @@ TEST(LevelFile, LayoutFitsAPhoneHeldUpright) {
         level.point = ColumnPoints(rows);
         level.floors = {{"Red", "Red", "Blue", "Blue"}, {"Blue", "Blue", "Red", "Red"}};
         level.floors.resize(static_cast<size_t>(std::max(2, rows)));
-        EXPECT_TRUE(CheckLevel(level).ok) << rows << ": " << CheckLevel(level).error;
+        EXPECT_TRUE(CheckLevel(level).Ok()) << rows << ": " << CheckLevel(level).Error();
     }
     LevelFile largest = Sample();
     largest.rows = kMaxColumns;
     largest.point = ColumnPoints(kMaxColumns);
     largest.floors.resize(kMaxColumns * kMaxRows);
-    EXPECT_TRUE(CheckLevel(largest).ok) << CheckLevel(largest).error;
+    EXPECT_TRUE(CheckLevel(largest).Ok()) << CheckLevel(largest).Error();
     largest.floors.emplace_back();
-    EXPECT_FALSE(CheckLevel(largest).ok);
+    EXPECT_FALSE(CheckLevel(largest).Ok());
     EXPECT_EQ(RowCount(14, 5), 3);
     EXPECT_EQ(RowCount(3, 3), 1);
     // One row stands where the guide's hand moves after the first lift.
-    const auto hand = HandOverFirstFloor(3, 3);
+    const auto hand = HandOverFirstFloor(ColumnPoints(3).front(), 3, 3);
     EXPECT_DOUBLE_EQ(hand[0], -1.1);
     EXPECT_DOUBLE_EQ(hand[1], 0.51);
     EXPECT_DOUBLE_EQ(hand[2], -1.15);
-    EXPECT_DOUBLE_EQ(HandOverFirstFloor(14, 5)[2], -1.15 + 2 * 1.25);
+    EXPECT_DOUBLE_EQ(HandOverFirstFloor(ColumnPoints(5).front(), 14, 5)[2], -1.15 + 2 * 1.25);
 }
 
 }  // namespace

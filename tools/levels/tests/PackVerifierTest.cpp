@@ -7,6 +7,8 @@
 #include "levels/PackVerifier.h"
 
 namespace sn::levels {
+
+using namespace sn::rules;
 namespace {
 
 class PackVerifierTest : public ::testing::Test {
@@ -21,7 +23,7 @@ class PackVerifierTest : public ::testing::Test {
         step.colours = 3;
         step.candidates = 5;
         curve.steps = {step, step, step};
-        ASSERT_TRUE(GeneratePack(3, curve, dir_, 1, 3, nullptr).ok);
+        ASSERT_TRUE(GeneratePack(3, curve, dir_, 1, 3, nullptr).Ok());
     }
 
     std::string Path(int level) const { return dir_ + "/" + std::to_string(level) + ".json"; }
@@ -33,7 +35,7 @@ class PackVerifierTest : public ::testing::Test {
 
     LevelFile Read(int level) const {
         LevelFile file;
-        EXPECT_TRUE(ReadLevelFile(Path(level), file).ok);
+        EXPECT_TRUE(ReadLevelFile(Path(level), ReadMode::Strict, file).Ok());
         return file;
     }
 

@@ -60,7 +60,7 @@ Deal RandomDeal(Rng& rng, int capacity, int colours, int floors) {
                 }
             }
         }
-        if (CheckDeal(deal).ok) return deal;
+        if (CheckDeal(deal).Ok()) return deal;
     }
 }
 

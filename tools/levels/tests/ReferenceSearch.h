@@ -2,11 +2,13 @@
 #include <cstddef>
 #include <vector>
 
-#include "levels/Board.h"
-#include "levels/Deal.h"
 #include "levels/Rng.h"
+#include "rules/Board.h"
+#include "rules/Deal.h"
 
 namespace sn::levels::testing {
+
+using namespace sn::rules;
 
 inline constexpr int kUnsolvable = -1;
 inline constexpr int kTooLarge = -2;

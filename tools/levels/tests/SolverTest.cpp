@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include "ReferenceSearch.h"
-#include "levels/Board.h"
-#include "levels/Solver.h"
+#include "rules/Board.h"
+#include "rules/Solver.h"
 
 namespace sn::levels {
+
+using namespace sn::rules;
 namespace {
 
 using testing::BreadthFirstMoves;
@@ -15,7 +17,7 @@ using testing::Remaining;
 
 Deal Parse(const char* text) {
     Deal deal;
-    EXPECT_TRUE(ParseDealText(text, deal).ok) << text;
+    EXPECT_TRUE(ParseDealText(text, deal).Ok()) << text;
     return deal;
 }
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "levels/Deal.h"
+#include "rules/Deal.h"
 
-namespace sn::levels {
+namespace sn::rules {
 
 // A move between floors in board order (0-based).
 struct Move {
@@ -62,4 +62,4 @@ class Solver {
     std::unique_ptr<Tables> tables_;
 };
 
-}  // namespace sn::levels
+}  // namespace sn::rules

@@ -1,10 +1,11 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
-namespace sn::levels {
+#include "rules/Status.h"
+
+namespace sn::rules {
 
 // Limits of the solver's packed state: a floor is up to 7 four-bit slots, a colour
 // index is below 15, and a board has at most 32 floors.
@@ -21,25 +22,18 @@ struct Deal {
     bool operator==(const Deal&) const = default;
 };
 
-struct DealStatus {
-    bool ok = true;
-    std::string error;
-
-    static DealStatus Fail(std::string message) { return {false, std::move(message)}; }
-};
-
 // Plain deal text: a first line "H=<capacity>", then one line per floor with its
 // pieces bottom to top as 0-9A-Z, or "-" for an empty floor. Blank lines and lines
 // starting with '#' are skipped.
-DealStatus ParseDealText(std::string_view text, Deal& out);
+Status ParseDealText(std::string_view text, Deal& out);
 std::string FormatDealText(const Deal& deal);
 
 // Every colour used has exactly `capacity` pieces (so each colour merges once and
 // the number of merges to win equals the number of colours), no floor is over
 // capacity, and no floor starts out full of one colour. Floors are named 1-based.
-DealStatus CheckDeal(const Deal& deal);
+Status CheckDeal(const Deal& deal);
 
 // Number of distinct colours in the deal.
 int ColourCount(const Deal& deal);
 
-}  // namespace sn::levels
+}  // namespace sn::rules

@@ -1,13 +1,14 @@
-#include "levels/Deal.h"
+#include "rules/Deal.h"
 
 #include <array>
 #include <charconv>
 
 #include <fmt/format.h>
 
-#include "levels/ColourTag.h"
+#include "rules/Board.h"
+#include "rules/ColourTag.h"
 
-namespace sn::levels {
+namespace sn::rules {
 
 namespace {
 
@@ -19,7 +20,7 @@ std::string_view Trim(std::string_view s) {
 
 }  // namespace
 
-DealStatus ParseDealText(std::string_view text, Deal& out) {
+Status ParseDealText(std::string_view text, Deal& out) {
     out = Deal{};
     bool haveCapacity = false;
     int lineNumber = 0;
@@ -31,13 +32,13 @@ DealStatus ParseDealText(std::string_view text, Deal& out) {
         if (line.empty() || line.front() == '#') continue;
         if (!haveCapacity) {
             if (line.size() < 3 || (line[0] != 'H' && line[0] != 'h') || line[1] != '=') {
-                return DealStatus::Fail(fmt::format("line {}: expected \"H=<capacity>\" first", lineNumber));
+                return Status::Fail(fmt::format("line {}: expected \"H=<capacity>\" first", lineNumber));
             }
             std::string_view digits = line.substr(2);
             auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), out.capacity);
             if (ec != std::errc() || ptr != digits.data() + digits.size() || out.capacity < 1 ||
                 out.capacity > kMaxCapacity) {
-                return DealStatus::Fail(
+                return Status::Fail(
                     fmt::format("line {}: capacity must be a number from 1 to {}", lineNumber, kMaxCapacity));
             }
             haveCapacity = true;
@@ -48,7 +49,7 @@ DealStatus ParseDealText(std::string_view text, Deal& out) {
             for (char c : line) {
                 int colour = ColourFromChar(c);
                 if (colour < 0) {
-                    return DealStatus::Fail(
+                    return Status::Fail(
                         fmt::format("line {}: '{}' is not a colour (0-9, A-Z, or - alone)", lineNumber, c));
                 }
                 floor.push_back(colour);
@@ -56,8 +57,8 @@ DealStatus ParseDealText(std::string_view text, Deal& out) {
         }
         out.floors.push_back(std::move(floor));
     }
-    if (!haveCapacity) return DealStatus::Fail("no \"H=<capacity>\" line");
-    if (out.floors.empty()) return DealStatus::Fail("no floors");
+    if (!haveCapacity) return Status::Fail("no \"H=<capacity>\" line");
+    if (out.floors.empty()) return Status::Fail("no floors");
     return {};
 }
 
@@ -71,34 +72,31 @@ std::string FormatDealText(const Deal& deal) {
     return text;
 }
 
-DealStatus CheckDeal(const Deal& deal) {
+Status CheckDeal(const Deal& deal) {
     if (deal.capacity < 1 || deal.capacity > kMaxCapacity) {
-        return DealStatus::Fail(fmt::format("capacity {} is outside 1..{}", deal.capacity, kMaxCapacity));
+        return Status::Fail(fmt::format("capacity {} is outside 1..{}", deal.capacity, kMaxCapacity));
     }
-    if (deal.floors.empty()) return DealStatus::Fail("no floors");
+    if (deal.floors.empty()) return Status::Fail("no floors");
     if (deal.floors.size() > static_cast<size_t>(kMaxFloors)) {
-        return DealStatus::Fail(fmt::format("{} floors, more than {}", deal.floors.size(), kMaxFloors));
+        return Status::Fail(fmt::format("{} floors, more than {}", deal.floors.size(), kMaxFloors));
     }
     std::array<int, kMaxColours> counts{};
     for (size_t f = 0; f < deal.floors.size(); ++f) {
         const auto& floor = deal.floors[f];
         if (floor.size() > static_cast<size_t>(deal.capacity)) {
-            return DealStatus::Fail(fmt::format("floor {} holds {} pieces, over the capacity {}", f + 1,
-                                                floor.size(), deal.capacity));
+            return Status::Fail(fmt::format("floor {} holds {} pieces, over the capacity {}", f + 1,
+                                            floor.size(), deal.capacity));
         }
         for (int colour : floor) {
             if (colour < 0 || colour >= kMaxColours) {
-                return DealStatus::Fail(fmt::format("floor {}: colour {} is outside 0..{}", f + 1,
-                                                    ColourChar(colour), ColourChar(kMaxColours - 1)));
+                return Status::Fail(fmt::format("floor {}: colour {} is outside 0..{}", f + 1,
+                                                ColourChar(colour), ColourChar(kMaxColours - 1)));
             }
             ++counts[static_cast<size_t>(colour)];
         }
-        bool full = floor.size() == static_cast<size_t>(deal.capacity);
-        bool oneColour = true;
-        for (int colour : floor) oneColour = oneColour && colour == floor.front();
-        if (full && oneColour) {
-            return DealStatus::Fail(
-                fmt::format("floor {} starts full of one colour (already merged)", f + 1));
+        if (Merges(static_cast<int>(floor.size()), deal.capacity,
+                   [&](int i) { return floor[static_cast<size_t>(i)]; })) {
+            return Status::Fail(fmt::format("floor {} starts full of one colour (already merged)", f + 1));
         }
     }
     bool any = false;
@@ -107,11 +105,11 @@ DealStatus CheckDeal(const Deal& deal) {
         if (n == 0) continue;
         any = true;
         if (n != deal.capacity) {
-            return DealStatus::Fail(fmt::format("colour {} has {} pieces; every colour needs exactly {}",
-                                                ColourChar(colour), n, deal.capacity));
+            return Status::Fail(fmt::format("colour {} has {} pieces; every colour needs exactly {}",
+                                            ColourChar(colour), n, deal.capacity));
         }
     }
-    if (!any) return DealStatus::Fail("no pieces");
+    if (!any) return Status::Fail("no pieces");
     return {};
 }
 
@@ -129,4 +127,4 @@ int ColourCount(const Deal& deal) {
     return n;
 }
 
-}  // namespace sn::levels
+}  // namespace sn::rules

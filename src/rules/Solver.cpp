@@ -1,4 +1,4 @@
-#include "levels/Solver.h"
+#include "rules/Solver.h"
 
 #include <algorithm>
 #include <array>
@@ -6,7 +6,7 @@
 
 #include <fmt/format.h>
 
-namespace sn::levels {
+namespace sn::rules {
 
 namespace {
 
@@ -530,7 +530,7 @@ Solver::Solver(SolveLimits limits) : limits_(limits), tables_(std::make_unique<T
 Solver::~Solver() = default;
 
 int Solver::LowerBound(const Deal& deal) {
-    if (!CheckDeal(deal).ok) return 0;
+    if (!CheckDeal(deal).Ok()) return 0;
     std::vector<Code> board;
     for (const auto& floor : deal.floors) board.push_back(Encode(floor));
     return Terms(StateOf(board)).Value();
@@ -538,8 +538,8 @@ int Solver::LowerBound(const Deal& deal) {
 
 SolveResult Solver::Solve(const Deal& deal) {
     SolveResult result;
-    if (DealStatus status = CheckDeal(deal); !status.ok) {
-        result.error = status.error;
+    if (Status status = CheckDeal(deal); !status.Ok()) {
+        result.error = status.Error();
         return result;
     }
     const size_t bits = deal.floors.size() * static_cast<size_t>(4 * deal.capacity);
@@ -594,4 +594,4 @@ SolveResult Solver::Solve(const Deal& deal) {
     return result;
 }
 
-}  // namespace sn::levels
+}  // namespace sn::rules

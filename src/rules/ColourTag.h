@@ -1,7 +1,7 @@
 #pragma once
 #include <string_view>
 
-namespace sn::levels {
+namespace sn::rules {
 
 // The game's colour tags; a deal's colour index i is tag i, and the solver's
 // character for it is ColourChar(i).
@@ -17,4 +17,4 @@ char ColourChar(int colour);
 // The colour of a deal-text character, or -1.
 int ColourFromChar(char c);
 
-}  // namespace sn::levels
+}  // namespace sn::rules

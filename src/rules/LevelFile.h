@@ -6,11 +6,14 @@
 #include <string_view>
 #include <vector>
 
-#include "levels/Deal.h"
+#include "rules/BoardLayout.h"
+#include "rules/Deal.h"
+#include "rules/Json.h"
+#include "rules/Status.h"
 
-namespace sn::levels {
+namespace sn::rules {
 
-// One level of the pack, assets/levels/<level>.json, as the game reads it.
+// One level of the pack, assets/levels/<level>.json.
 struct LevelFile {
     int level = 0;
     int layerNum = 4;                              // capacity of a floor
@@ -25,40 +28,30 @@ struct LevelFile {
     bool operator==(const LevelFile&) const = default;
 };
 
-struct LevelStatus {
-    bool ok = true;
-    std::string error;
-};
+// Level numbers the format allows (the game plays 1 to kPackLevels of them).
+inline constexpr int kMaxLevel = 9999;
+inline constexpr int kPackLevels = 55;
 
-// Reads the fields and their types; `source` names the text in messages.
-LevelStatus ParseLevelJson(std::string_view text, std::string_view source, LevelFile& out);
-// The whole file as text; false when it cannot be read (a directory cannot).
-bool ReadTextFile(const std::string& path, std::string& out);
-LevelStatus ReadLevelFile(const std::string& path, LevelFile& out);
+// Reads the fields and their types; `source` names the text in messages. Strict (the tool) also
+// wants the solver's figures (optimalMoves, statesExplored) and no unknown field; the game reads
+// without them. Either way a fault refuses the level.
+Status ParseLevelJson(std::string_view text, std::string_view source, ReadMode mode, LevelFile& out);
+Status ReadLevelFile(const std::string& path, ReadMode mode, LevelFile& out);
+// Level `level` of the pack in `dir`, as both the game and the tool's verify take it: read, its
+// "level" field equal to its file's number, and valid by CheckLevel.
+Status ReadPackLevel(const std::string& dir, int level, ReadMode mode, LevelFile& out);
 // Stable text: the same level always gives the same bytes.
 std::string FormatLevelJson(const LevelFile& level);
-LevelStatus WriteLevelFile(const std::string& path, const LevelFile& level);
+Status WriteLevelFile(const std::string& path, const LevelFile& level);
 
 // The board of a level as a deal; fails on a colour tag the game does not know.
-LevelStatus LevelDeal(const LevelFile& level, Deal& out);
+Status LevelDeal(const LevelFile& level, Deal& out);
 
 // Everything about a level that does not need the solver: a known tag on every
 // piece, exactly layerNum pieces of each colour, winNum equal to the number of
 // colours (each colour merges once), no floor over capacity or already merged,
 // a board that fits a phone held upright (at most 5 columns and 4 rows, columns
 // within the visible width and far enough apart), point with rows entries.
-LevelStatus CheckLevel(const LevelFile& level);
+Status CheckLevel(const LevelFile& level);
 
-// The board layout the game uses: world X of each column for a row of `rows`
-// floors, the number of rows, and the hand position over floor 0.
-std::vector<double> ColumnPoints(int rows);
-int RowCount(int floors, int rows);
-std::array<double, 3> HandOverFirstFloor(int floors, int rows);
-
-// Column spacing and reach that keep a row on screen (visible half-width 1.68).
-inline constexpr double kMaxColumnX = 1.3;
-inline constexpr double kMinColumnGap = 0.55;
-inline constexpr int kMaxColumns = 5;
-inline constexpr int kMaxRows = 4;
-
-}  // namespace sn::levels
+}  // namespace sn::rules

@@ -1,8 +1,8 @@
-#include "levels/ColourTag.h"
+#include "rules/ColourTag.h"
 
 #include <array>
 
-namespace sn::levels {
+namespace sn::rules {
 
 namespace {
 
@@ -37,4 +37,4 @@ int ColourFromChar(char c) {
     return -1;
 }
 
-}  // namespace sn::levels
+}  // namespace sn::rules

@@ -1,8 +1,6 @@
-#include "levels/Board.h"
+#include "rules/Board.h"
 
-#include <algorithm>
-
-namespace sn::levels {
+namespace sn::rules {
 
 Board::Board(const Deal& deal)
     : capacity_(deal.capacity), floors_(deal.floors), merged_(deal.floors.size(), false) {}
@@ -17,9 +15,8 @@ bool Board::IsCleared() const {
 int Board::TopRun(int floor) const {
     if (floor < 0 || floor >= FloorCount() || IsMerged(floor)) return 0;
     const auto& pieces = Pieces(floor);
-    int run = 0;
-    for (auto it = pieces.rbegin(); it != pieces.rend() && *it == pieces.back(); ++it) ++run;
-    return run;
+    return rules::TopRun(static_cast<int>(pieces.size()),
+                         [&](int i) { return pieces[static_cast<size_t>(i)]; });
 }
 
 int Board::MoveSize(int from, int to) const {
@@ -28,10 +25,8 @@ int Board::MoveSize(int from, int to) const {
     const auto& source = Pieces(from);
     const auto& dest = Pieces(to);
     if (source.empty()) return 0;
-    int room = capacity_ - static_cast<int>(dest.size());
-    if (room <= 0) return 0;
-    if (!dest.empty() && dest.back() != source.back()) return 0;
-    return std::min(TopRun(from), room);
+    return PiecesMoved(TopRun(from), static_cast<int>(dest.size()),
+                       !dest.empty() && dest.back() == source.back(), capacity_);
 }
 
 int Board::Move(int from, int to) {
@@ -41,12 +36,12 @@ int Board::Move(int from, int to) {
     auto& dest = floors_[static_cast<size_t>(to)];
     dest.insert(dest.end(), source.end() - n, source.end());
     source.resize(source.size() - static_cast<size_t>(n));
-    bool oneColour = std::all_of(dest.begin(), dest.end(), [&](int c) { return c == dest.front(); });
-    if (static_cast<int>(dest.size()) == capacity_ && oneColour) {
+    if (rules::Merges(static_cast<int>(dest.size()), capacity_,
+                      [&](int i) { return dest[static_cast<size_t>(i)]; })) {
         merged_[static_cast<size_t>(to)] = true;
         ++merges_;
     }
     return n;
 }
 
-}  // namespace sn::levels
+}  // namespace sn::rules

@@ -1,9 +1,34 @@
 #pragma once
 #include <vector>
 
-#include "levels/Deal.h"
+#include "rules/Deal.h"
 
-namespace sn::levels {
+namespace sn::rules {
+
+// The move rule on one pair of floors, for the solver's boards and the game's nodes alike. `colour(i)`
+// is the colour of piece i of a floor of `count` pieces, bottom first; colours compare with ==.
+
+// Length of the run of same-coloured pieces on top of a floor.
+template <class ColourOf>
+int TopRun(int count, ColourOf colour) {
+    int run = 0;
+    while (run < count && colour(count - 1 - run) == colour(count - 1)) ++run;
+    return run;
+}
+
+// Pieces of a top run of `run` that move onto a floor holding `held` pieces: onto an empty floor or
+// a top of the same colour, as many as fit; 0 when the move is refused.
+inline int PiecesMoved(int run, int held, bool sameTop, int capacity) {
+    const int room = capacity - held;
+    if (run <= 0 || room <= 0 || (held > 0 && !sameTop)) return 0;
+    return run < room ? run : room;
+}
+
+// A floor filled with one colour merges and leaves play.
+template <class ColourOf>
+bool Merges(int count, int capacity, ColourOf colour) {
+    return count == capacity && count > 0 && TopRun(count, colour) == count;
+}
 
 // The move rule as the player meets it, on floors in board order: the top run of a
 // floor moves onto another floor that is empty or shows the same colour on top, as
@@ -36,4 +61,4 @@ class Board {
     std::vector<bool> merged_;
 };
 
-}  // namespace sn::levels
+}  // namespace sn::rules
