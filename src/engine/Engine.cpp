@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/adsdk/AdSimulator.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
@@ -18,6 +19,8 @@ Engine::Engine() = default;
 
 Engine::~Engine() {
     Shutdown();
+    // Its delivery thread posts to this engine: it stops before anything else goes.
+    ads_.reset();
     if (prefs_) prefs_->Checkpoint();
     if (saves_) saves_->Checkpoint();
 }
@@ -294,6 +297,15 @@ void Engine::ProcessTaps() {
     }
 }
 
+AdNetwork& Engine::Ads() {
+    if (!ads_) ads_ = std::make_unique<AdSimulator>(*this, AdKnobs{});
+    return *ads_;
+}
+
+void Engine::SetAdNetwork(std::unique_ptr<AdNetwork> network) {
+    ads_ = std::move(network);
+}
+
 void Engine::Post(std::function<void()> fn) {
     if (!fn) return;
     std::lock_guard lock(postedMutex_);
@@ -317,6 +329,8 @@ void Engine::Frame(double realSeconds) {
     for (Canvas* c : FindAll<Canvas>()) c->Layout();
     RunStarts();
     events.Update();
+    // A modal layer (a full-screen ad) has had the pointer; nothing under it sees it this frame.
+    if (input.Modal()) input.Consume();
     ProcessTaps();
     RunTicks();
     scheduler.Update();

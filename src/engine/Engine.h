@@ -23,6 +23,7 @@ class PreferenceStore;
 class SaveStore;
 class AudioMixer;
 class AudioLibrary;
+class AdNetwork;
 
 // The sound side of an engine: one mixer the platform's audio device pulls from, and the clips
 // by resource name ("Sound/click", "Music/bgm") under the assets folder.
@@ -125,6 +126,9 @@ class Engine {
     // The mixer the platform's audio device plays; set before the first Audio() call. It must
     // outlive the engine.
     void UseMixer(AudioMixer* mixer) { deviceMixer_ = mixer; }
+    // The ad network: the simulated one with its default knobs unless one was put in place first.
+    AdNetwork& Ads();
+    void SetAdNetwork(std::unique_ptr<AdNetwork> network);
 
     // --- lifecycle plumbing used by Node and Behaviour
     void OnComponentAdded(Component& c);
@@ -160,6 +164,7 @@ class Engine {
     std::unique_ptr<SaveStore> saves_;
     std::unique_ptr<EngineAudio> audio_;
     AudioMixer* deviceMixer_ = nullptr;
+    std::unique_ptr<AdNetwork> ads_;
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
 };

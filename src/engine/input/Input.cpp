@@ -3,7 +3,7 @@
 namespace sn {
 
 void Input::BeginFrame() {
-    pressed_ = released_ = moved_ = back_ = false;
+    pressed_ = released_ = moved_ = back_ = consumed_ = false;
     const glm::vec2 before = position_;
     for (const Event& e : queue_) {
         switch (e.kind) {

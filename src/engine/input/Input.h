@@ -10,10 +10,10 @@ namespace sn {
 // so a press and a release within one frame are both seen.
 class Input {
   public:
-    bool Held() const { return held_; }
-    bool Pressed() const { return pressed_; }
-    bool Released() const { return released_; }
-    bool Moved() const { return moved_; }
+    bool Held() const { return held_ && !consumed_; }
+    bool Pressed() const { return pressed_ && !consumed_; }
+    bool Released() const { return released_ && !consumed_; }
+    bool Moved() const { return moved_ && !consumed_; }
     glm::vec2 Position() const { return position_; }
     glm::vec2 Delta() const { return delta_; }
     glm::vec2 PressPosition() const { return pressPosition_; }
@@ -29,6 +29,13 @@ class Input {
 
     void BeginFrame();
 
+    // While something modal covers the screen (a full-screen ad), the interface event system still
+    // takes the pointer, for the modal layer's own buttons; after it, the frame sees no pointer.
+    void SetModal(bool modal) { modal_ = modal; }
+    bool Modal() const { return modal_; }
+    // Until the next frame the pointer reads as neither held, pressed, released nor moved.
+    void Consume() { consumed_ = true; }
+
   private:
     enum class Kind { Down, Move, Up, Back, Cancel };
     struct Event {
@@ -37,6 +44,7 @@ class Input {
     };
     std::vector<Event> queue_;
     bool held_ = false, pressed_ = false, released_ = false, moved_ = false, back_ = false;
+    bool modal_ = false, consumed_ = false;
     glm::vec2 position_{0.0f}, delta_{0.0f}, pressPosition_{0.0f};
 };
 

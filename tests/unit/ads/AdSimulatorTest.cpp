@@ -1,0 +1,177 @@
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/adsdk/AdSimulator.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+
+namespace sn {
+namespace {
+
+TEST(AdKnobsTest, ParsesEveryKeyAndRejectsWhatItDoesNotKnow) {
+    AdKnobs k;
+    std::string error;
+    ASSERT_TRUE(
+        ParseAdKnobs("fill=0.25,latency=2,offline=1,fail=3,reward=after-close,close=twice,thread=main,"
+                     "watch=skip,countdown=1.5",
+                     k, error))
+        << error;
+    EXPECT_DOUBLE_EQ(k.fill, 0.25);
+    EXPECT_DOUBLE_EQ(k.latency, 2.0);
+    EXPECT_TRUE(k.offline);
+    EXPECT_EQ(k.fail, 3);
+    EXPECT_EQ(k.reward, AdKnobs::RewardTiming::AfterClose);
+    EXPECT_TRUE(k.closeTwice);
+    EXPECT_EQ(k.thread, AdKnobs::Thread::Main);
+    EXPECT_EQ(k.watch, AdKnobs::Viewer::Skip);
+    EXPECT_TRUE(k.watchSet);
+    EXPECT_DOUBLE_EQ(k.countdown, 1.5);
+
+    for (const char* bad : {"fill=2", "fill=-0.1", "fill=", "latency=x", "offline=yes", "fail=-1", "fail=1.5",
+                            "reward=sometimes", "close=thrice", "thread=gpu", "watch=half", "colour=red",
+                            "fill", "fill=1,", ""}) {
+        AdKnobs untouched;
+        std::string why;
+        EXPECT_FALSE(ParseAdKnobs(bad, untouched, why)) << bad;
+        EXPECT_FALSE(why.empty()) << bad;
+        EXPECT_EQ(why.find('\n'), std::string::npos) << bad;
+    }
+}
+
+// The network on its own, seen from its notifications: where they come from and in what order.
+struct AdSimulatorTest : ::testing::Test {
+    Engine engine;
+    HeadlessRunner run{engine};
+    AdSimulator* sim = nullptr;
+    std::vector<std::string> seen;
+    std::mutex seenMutex;
+    std::vector<std::thread::id> threads;
+
+    void SetUp() override {
+        engine.scenes.Register(0, "Main", [](Scene&) {});
+        engine.scenes.LoadNow(0);
+        AdKnobs k;
+        k.latency = 0.5;
+        k.countdown = 2.0;
+        auto owned = std::make_unique<AdSimulator>(engine, k);
+        sim = owned.get();
+        engine.SetAdNetwork(std::move(owned));
+    }
+    void Note(const std::string& what) {
+        std::lock_guard<std::mutex> lock(seenMutex);
+        seen.push_back(what);
+        threads.push_back(std::this_thread::get_id());
+    }
+    std::shared_ptr<RewardedAd> Rewarded() {
+        auto ad = sim->CreateRewarded(sim->TestUnitId(AdFormat::Rewarded));
+        ad->OnAdLoaded.Add([this] { Note("loaded"); });
+        ad->OnAdFailedToLoad.Add([this](const AdError& e) { Note("failed:" + e.message); });
+        ad->OnAdOpening.Add([this] { Note("opening"); });
+        ad->OnUserEarnedReward.Add([this](const Reward&) { Note("reward"); });
+        ad->OnAdClosed.Add([this] { Note("closed"); });
+        return ad;
+    }
+};
+
+TEST_F(AdSimulatorTest, AWatchedRewardedAdLoadsOpensRewardsAndClosesFromAnotherThread) {
+    auto ad = Rewarded();
+    ad->LoadAd({});
+    run.Seconds(0.4);
+    EXPECT_FALSE(ad->IsLoaded());
+    EXPECT_TRUE(seen.empty());
+    run.Seconds(0.2);
+    ASSERT_TRUE(ad->IsLoaded());
+    ad->Show();
+    EXPECT_TRUE(sim->IsShowing());
+    EXPECT_TRUE(engine.input.Modal());
+    run.Seconds(2.2);
+    EXPECT_FALSE(sim->IsShowing());
+    EXPECT_FALSE(engine.input.Modal());
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "opening", "reward", "closed"}));
+    for (auto id : threads) EXPECT_NE(id, std::this_thread::get_id());
+    // Shown once: the object cannot be shown again.
+    EXPECT_FALSE(ad->IsLoaded());
+}
+
+TEST_F(AdSimulatorTest, ThePlayerCanSkipBeforeTheCountdownButCloseOnlyAfterIt) {
+    sim->Knobs().watch = AdKnobs::Viewer::Player;
+    auto ad = Rewarded();
+    ad->LoadAd({});
+    run.Seconds(0.6);
+    ad->Show();
+    run.Seconds(1.0);
+    sim->Close();  // the countdown is still running
+    EXPECT_TRUE(sim->IsShowing());
+    EXPECT_GT(sim->CountdownLeft(), 0.5);
+    sim->Skip();
+    run.Frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "opening", "closed"}));
+}
+
+TEST_F(AdSimulatorTest, FaultKnobsShapeTheNotifications) {
+    struct Case {
+        const char* knobs;
+        std::vector<std::string> expected;
+    };
+    // fail=N counts the run's rewarded loads, so it comes first.
+    const std::vector<Case> cases = {
+        {"fail=1", {"failed:internal error"}},
+        {"fill=0", {"failed:no fill"}},
+        {"offline=1", {"failed:network unreachable"}},
+        {"reward=after-close", {"loaded", "opening", "closed", "reward"}},
+        {"reward=twice", {"loaded", "opening", "reward", "reward", "closed"}},
+        {"reward=never", {"loaded", "opening", "closed"}},
+        {"close=twice", {"loaded", "opening", "reward", "closed", "closed"}},
+        {"watch=skip", {"loaded", "opening", "closed"}},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        AdKnobs k;
+        k.latency = 0.5;
+        k.countdown = 2.0;
+        ASSERT_TRUE(ParseAdKnobs(c.knobs, k, error)) << error;
+        sim->Knobs() = k;
+        seen.clear();
+        auto ad = Rewarded();
+        ad->LoadAd({});
+        run.Seconds(0.6);
+        ad->Show();
+        run.Seconds(2.5);
+        EXPECT_EQ(seen, c.expected) << c.knobs;
+        ad->Destroy();
+    }
+    sim->Knobs() = AdKnobs{};
+    EXPECT_EQ(sim->InternetReachability(), Reachability::ViaLocalAreaNetwork);
+    sim->Knobs().offline = true;
+    EXPECT_EQ(sim->InternetReachability(), Reachability::NotReachable);
+}
+
+TEST_F(AdSimulatorTest, MainThreadDeliveryAndInitialisation) {
+    sim->Knobs().thread = AdKnobs::Thread::Main;
+    bool initialised = false;
+    sim->Initialize([&](const InitializationStatus&) { initialised = true; });
+    auto ad = Rewarded();
+    ad->LoadAd({});
+    run.Seconds(0.6);
+    EXPECT_TRUE(initialised);
+    ASSERT_EQ(threads.size(), 1u);
+    EXPECT_EQ(threads[0], std::this_thread::get_id());
+}
+
+TEST_F(AdSimulatorTest, ADestroyedAdDeliversNothingMore) {
+    auto ad = Rewarded();
+    ad->LoadAd({});
+    run.Seconds(0.6);
+    ad->Show();
+    ad->Destroy();
+    EXPECT_FALSE(sim->IsShowing());
+    EXPECT_FALSE(engine.input.Modal());
+    run.Seconds(3.0);
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded"}));
+}
+
+}  // namespace
+}  // namespace sn
