@@ -39,7 +39,7 @@ int main() {
     engine.app.assetsDir = sn::app::AssetsDir();
     const std::string levels = std::string(STACKNEST_SOURCE_ASSETS) + "/levels";
     sn::content::RegisterGameTemplates(engine, levels);
-    engine.scenes.Register(2, "Game", sn::content::BuildGameScene);
+    sn::content::RegisterGameScene(engine);
     // The board with the most pieces.
     int best = 1;
     size_t bestPieces = 0;

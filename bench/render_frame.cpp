@@ -89,7 +89,7 @@ int Measure(bool game) {
         sn::content::RegisterGameTemplates(engine, levels);
         sn::LoadLevel::forcedLevel = LargestLevel(levels);
         engine.Prefs().SetInt("Novice", 1);
-        engine.scenes.Register(2, "Game", sn::content::BuildGameScene);
+        sn::content::RegisterGameScene(engine);
         if (!engine.scenes.LoadNow(2) || !sn::GameControl::instance) return 1;
         label = fmt::format("game scene, level {} ({} floors)", sn::LoadLevel::forcedLevel,
                             sn::GameControl::instance->floor.size());

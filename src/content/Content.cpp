@@ -33,7 +33,7 @@ void Register(Engine& engine, const ContentOptions& options) {
     LoadLevel::forcedLevel = options.level.value_or(0);
     engine.scenes.Register(0, "Load", BuildFrame);
     engine.scenes.Register(1, "Build", BuildFrame);
-    engine.scenes.Register(2, "Game", BuildGameScene);
+    RegisterGameScene(engine);
 }
 
 bool Start(Engine& engine, const ContentOptions& options) {

@@ -2,9 +2,10 @@
 
 #include <fmt/format.h>
 
+#include "content/Layout.h"
+#include "content/LayoutBinding.h"
 #include "content/LevelData.h"
 #include "content/Looks.h"
-#include "content/UiBuild.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -77,7 +78,7 @@ TemplateBuilder LevelBuilder(rules::LevelFile data) {
     };
 }
 
-// The spare floor, the figures, the merge effect and the coin: what every board needs.
+// The spare floor, the figures and the merge effect: what every board needs.
 void RegisterBoardObjects(Engine& engine) {
     engine.templates.Register("Floor", [](Engine& e) {
         auto holder = std::make_unique<Node>(e, "Floor");
@@ -100,12 +101,6 @@ void RegisterBoardObjects(Engine& engine) {
         eff->SetLocalScale(1.4f);
         looks::MergeEffect(*eff);
         return eff;
-    });
-    engine.templates.Register("Coin", [](Engine& e) {
-        auto coin = std::make_unique<Node>(e, "Coin");
-        coin->AddComponent<UiRect>(glm::vec2(90.0f, 90.0f));
-        ui::AddImage(coin.get(), "Coin")->raycastTarget = false;
-        return coin;
     });
 }
 
@@ -141,124 +136,46 @@ void AddManagers(Scene& scene) {
 
 namespace {
 
-void BuildGameInterface(Scene& scene, Camera* camera) {
-    using namespace ui;
-    Node* canvasNode = scene.CreateNode("Canvas");
-    auto* canvas = canvasNode->AddComponent<Canvas>();
-    canvas->mode = Canvas::Mode::Camera;
-    canvas->camera = camera;
-    canvas->planeDistance = 5.0f;
-    auto* uc = canvasNode->AddComponent<UIControl>();
-    uc->canvas = canvasNode;
-    uc->coin = scene.GetEngine().templates.Has("Coin") ? scene.GetEngine().templates.Find("Coin") : nullptr;
-    uc->effs = scene.GetEngine().templates.Has("Effect/Merge")
-                   ? scene.GetEngine().templates.Find("Effect/Merge")
-                   : nullptr;
+// The game interface's elements as UIControl knows them, by their paths under the canvas.
+const FieldBinding<UIControl> kUIControlFields[] = {
+    {"Safe/CoinBar/CoinIcon", &UIControl::coinImg},
+    {"Safe/CoinBar/CoinText", &UIControl::coinOneText},
+    {"Safe/LevelText", &UIControl::levelText},
+    {"Safe/HomeButton/RedPoint", &UIControl::buildPoint},
+    {"Safe/AddFloor", &UIControl::addFloor},
+    {"Safe/AddFloor", &UIControl::btn},
+    {"Safe/Hint", &UIControl::hint},
+    {"Safe/Dead", &UIControl::dead},
+    {"Panel", &UIControl::panel},
+    {"WinOne", &UIControl::winOne},
+    {"WinOne/Reward/Amount", &UIControl::winOneCoinText},
+    {"WinOne/Double", &UIControl::btn},
+    {"WinOne/Progress/Mask", &UIControl::silhouettesMask},
+    {"WinOne/Progress/Picture", &UIControl::silhouettes},
+    {"WinOne/Percent", &UIControl::silhouettesSchedule},
+    {"WinTwo", &UIControl::winTwo},
+    {"WinTwo/Reward/Amount", &UIControl::winTwoCoinText},
+    {"WinTwo/Double", &UIControl::btn},
+    {"Get", &UIControl::get},
+    {"Get/Pop/Picture", &UIControl::unlockSilhouettes},
+};
 
-    // Top bar: the balance on the left, the level title in the middle, home on the right.
-    Node* coinBar = Anchored(canvasNode, "CoinBar", {0.0f, 1.0f}, {40.0f, -60.0f}, {300.0f, 100.0f});
-    AddImage(coinBar, "Panel_Pill", glm::vec4(0.0f, 0.0f, 0.0f, 0.25f));
-    Node* coinIcon = Element(coinBar, "CoinIcon", {-100.0f, 0.0f}, {90.0f, 90.0f});
-    AddImage(coinIcon, "Coin");
-    uc->coinImg = coinIcon;
-    uc->coinOneText =
-        AddText(Element(coinBar, "CoinText", {40.0f, 0.0f}, {180.0f, 80.0f}), "0", 54.0f, kWhite);
-    uc->levelText = AddText(Anchored(canvasNode, "LevelText", {0.5f, 1.0f}, {0.0f, -70.0f}, {500.0f, 100.0f}),
-                            "", 64.0f, kWhite);
-    Node* home = Anchored(canvasNode, "HomeButton", {1.0f, 1.0f}, {-40.0f, -55.0f}, {110.0f, 110.0f});
-    AddImage(home, "Icon_Home");
-    AddButton(home);
-    Node* point = Element(home, "RedPoint", {42.0f, 42.0f}, {34.0f, 34.0f});
-    AddImage(point, "Dot_Red", kRed)->raycastTarget = false;
-    point->SetActive(false);
-    uc->buildPoint = point;
-    Node* replay = Anchored(canvasNode, "ReplayButton", {1.0f, 1.0f}, {-170.0f, -55.0f}, {110.0f, 110.0f});
-    AddImage(replay, "Icon_Replay");
-    AddButton(replay);
-
-    // The spare-floor button: clickable only while a rewarded ad is ready; its last child says so.
-    Node* add = Anchored(canvasNode, "AddFloor", {0.5f, 0.0f}, {0.0f, 90.0f}, {360.0f, 120.0f});
-    AddImage(add, "Panel_Button", kGreen);
-    AddTerm(Element(add, "Label", {20.0f, 0.0f}, {260.0f, 90.0f}), "game.add_floor", 46.0f, kWhite);
-    Node* addAd = Element(add, "AdMarker", {-140.0f, 0.0f}, {70.0f, 70.0f});
-    AddImage(addAd, "Icon_Ad")->raycastTarget = false;
-    uc->addFloor = add;
-    uc->btn.push_back(AddButton(add));
-
-    Node* hint = Anchored(canvasNode, "Hint", {0.5f, 0.0f}, {0.0f, 260.0f}, {640.0f, 110.0f});
-    AddImage(hint, "Panel_Pill", glm::vec4(0.0f, 0.0f, 0.0f, 0.6f))->raycastTarget = false;
-    AddTerm(Element(hint, "Label", {0.0f, 0.0f}, {600.0f, 90.0f}), "game.hint_full", 44.0f, kWhite);
-    hint->SetActive(false);
-    uc->hint = hint;
-
-    Node* dead = Anchored(canvasNode, "Dead", {0.5f, 0.0f}, {0.0f, 260.0f}, {820.0f, 220.0f});
-    AddImage(dead, "Panel_Card", kCard)->raycastTarget = false;
-    AddTerm(Element(dead, "Title", {0.0f, 50.0f}, {760.0f, 80.0f}), "game.dead_title", 54.0f, kInk);
-    AddTerm(Element(dead, "Body", {0.0f, -40.0f}, {760.0f, 80.0f}), "game.dead_body", 34.0f, kInk);
-    dead->SetActive(false);
-    uc->dead = dead;
-
-    // The result: a dimming overlay, then one of two panels.
-    Node* panelNode = Stretched(canvasNode, "Panel");
-    uc->panel = AddImage(panelNode, "", glm::vec4(0.0f, 0.0f, 0.0f, 0.0f));
-    panelNode->SetActive(false);
-
-    auto resultPanel = [&](const char* name, float height) {
-        Node* p = Element(canvasNode, name, {0.0f, 40.0f}, {860.0f, height});
-        AddImage(p, "Panel_Card", kCard);
-        AddTerm(Element(p, "Title", {0.0f, height * 0.5f - 90.0f}, {760.0f, 100.0f}), "game.win_title", 72.0f,
-                kInk);
-        Node* reward = Element(p, "Reward", {0.0f, -height * 0.5f + 330.0f}, {400.0f, 100.0f});
-        AddImage(Element(reward, "Coin", {-90.0f, 0.0f}, {90.0f, 90.0f}), "Coin");
-        Text* coins = AddText(Element(reward, "Amount", {50.0f, 0.0f}, {200.0f, 90.0f}), "0", 64.0f, kAccent);
-        Node* collect = Element(p, "Collect", {-200.0f, -height * 0.5f + 130.0f}, {340.0f, 120.0f});
-        AddImage(collect, "Panel_Button", kBlue);
-        AddTerm(Element(collect, "Label", {0.0f, 0.0f}, {300.0f, 90.0f}), "game.win_collect", 46.0f, kWhite);
-        AddButton(collect);
-        Node* twice = Element(p, "Double", {200.0f, -height * 0.5f + 130.0f}, {340.0f, 120.0f});
-        AddImage(twice, "Panel_Button", kGreen);
-        AddTerm(Element(twice, "Label", {30.0f, 0.0f}, {260.0f, 90.0f}), "game.win_double", 40.0f, kWhite);
-        AddImage(Element(twice, "AdMarker", {-130.0f, 0.0f}, {70.0f, 70.0f}), "Icon_Ad")->raycastTarget =
-            false;
-        uc->btn.push_back(AddButton(twice));
-        p->SetActive(false);
-        return std::pair<Node*, Text*>{p, coins};
-    };
-    auto [winOne, winOneCoins] = resultPanel("WinOne", 1060.0f);
-    uc->winOne = winOne;
-    uc->winOneCoinText = winOneCoins;
-    Node* progress = Element(winOne, "Progress", {0.0f, 110.0f}, {340.0f, 340.0f});
-    uc->silhouettesMask = AddImage(Element(progress, "Mask", {0.0f, 0.0f}, {320.0f, 320.0f}), "Silhouette_1");
-    uc->silhouettes =
-        AddImage(Element(progress, "Picture", {0.0f, 0.0f}, {320.0f, 320.0f}), "Illustration_1");
-    uc->silhouettes->type = Image::Type::Filled;
-    uc->silhouettes->fillMethod = Image::FillMethod::Vertical;
-    uc->silhouettesSchedule =
-        AddText(Element(winOne, "Percent", {0.0f, -90.0f}, {300.0f, 70.0f}), "0%", 50.0f, kInk);
-    auto [winTwo, winTwoCoins] = resultPanel("WinTwo", 760.0f);
-    uc->winTwo = winTwo;
-    uc->winTwoCoinText = winTwoCoins;
-
-    // The unlock panel: its first child pops in and out.
-    Node* get = Stretched(canvasNode, "Get");
-    AddImage(get, "", glm::vec4(0.0f, 0.0f, 0.0f, 0.55f));
-    Node* pop = Element(get, "Pop", {0.0f, 0.0f}, {820.0f, 980.0f});
-    pop->SetLocalScale(0.0f);
-    AddImage(pop, "Panel_Card", kCard);
-    AddTerm(Element(pop, "Title", {0.0f, 380.0f}, {760.0f, 100.0f}), "game.unlock_title", 64.0f, kInk);
-    uc->unlockSilhouettes =
-        AddImage(Element(pop, "Picture", {0.0f, 40.0f}, {460.0f, 460.0f}), "Illustration_1");
-    Node* ok = Element(pop, "Close", {0.0f, -360.0f}, {340.0f, 120.0f});
-    AddImage(ok, "Panel_Button", kBlue);
-    AddTerm(Element(ok, "Label", {0.0f, 0.0f}, {300.0f, 90.0f}), "game.unlock_ok", 46.0f, kWhite);
-    AddButton(ok);
-    get->SetActive(false);
-    uc->get = get;
+void BuildGameInterface(Scene& scene, const Layout& layout) {
+    BuiltNodes built = layout.Build(scene);
+    Node* canvas = scene.Find("Canvas");
+    if (!canvas) {
+        layout.Report("the game scene finds no element \"Canvas\"");
+        return;
+    }
+    Engine& e = scene.GetEngine();
+    auto* uc = canvas->AddComponent<UIControl>();
+    uc->canvas = canvas;
+    uc->coin = e.templates.Has("Coin") ? e.templates.Find("Coin") : nullptr;
+    uc->effs = e.templates.Has("Effect/Merge") ? e.templates.Find("Effect/Merge") : nullptr;
+    BindFields<UIControl>(layout, *canvas, *uc, kUIControlFields, "UIControl");
 }
 
-}  // namespace
-
-void BuildGameScene(Scene& scene) {
+void BuildGameScene(Scene& scene, const Layout& layout) {
     AddManagers(scene);
     scene.CreateNode("Save")->AddComponent<Save>();
     Node* camNode = scene.CreateNode("Main Camera");
@@ -275,7 +192,15 @@ void BuildGameScene(Scene& scene) {
     looks::GameLights(scene);
     looks::GameBackground(*camNode);
     scene.CreateNode("LoadLevel")->AddComponent<LoadLevel>();
-    BuildGameInterface(scene, camera);
+    BuildGameInterface(scene, layout);
+}
+
+}  // namespace
+
+void RegisterGameScene(Engine& engine) {
+    std::shared_ptr<const Layout> layout = Layout::Load(engine.app.assetsDir + "/ui/game.json");
+    layout->RegisterTemplates(engine);
+    engine.scenes.Register(2, "Game", [layout](Scene& scene) { BuildGameScene(scene, *layout); });
 }
 
 }  // namespace sn::content

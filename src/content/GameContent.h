@@ -14,12 +14,14 @@ struct LevelFile;
 namespace sn::content {
 
 // Stored objects of the game scene: "Level/1".."Level/55" from the level files (none when
-// levelsDir is empty), the spare floor, the figures, the merge effect and the flying coin.
+// levelsDir is empty), the spare floor, the figures and the merge effect.
 void RegisterGameTemplates(Engine& engine, const std::string& levelsDir);
 // Stores one board as "Level/" + its number (replacing one of that number).
 void RegisterLevel(Engine& engine, const rules::LevelFile& level);
 // The persistent managers every scene carries (copies in later scenes remove themselves).
 void AddManagers(Scene& scene);
-void BuildGameScene(Scene& scene);
+// Scene 2 "Game", its interface from assets/ui/game.json (read once, here) and the interface's
+// stored objects (the flying coin).
+void RegisterGameScene(Engine& engine);
 
 }  // namespace sn::content

@@ -31,7 +31,7 @@ struct PuzzleTest : ::testing::Test {
         const char* src = std::getenv("STACKNEST_SOURCE_DIR");
         engine.app.assetsDir = std::string(src ? src : ".") + "/assets";
         content::RegisterGameTemplates(engine, "");  // boards come from each test
-        engine.scenes.Register(2, "Game", content::BuildGameScene);
+        content::RegisterGameScene(engine);
     }
 
     // Floors bottom to top, by colour tag; plays it as the stored level.
