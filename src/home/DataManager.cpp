@@ -139,6 +139,8 @@ void DataManager::BuildRoom() {
     Save* save = Save::instance;
     if (!save) return;
     Engine& e = GetEngine();
+    // A redraw and the timer it restarts are one step: stored together.
+    e.Saves().Begin();
     // Each counted room changes "Timer"; it is stored once per tick with every room's new value,
     // which leaves the store as writing it after each room would, for a fifth of the commits.
     bool changed = false;
@@ -156,6 +158,7 @@ void DataManager::BuildRoom() {
         }
     }
     if (changed) e.Saves().WriteFloatArray("Timer", save->timer);
+    e.Saves().Commit();
 }
 
 void DataManager::BuildIncome() {
@@ -165,8 +168,10 @@ void DataManager::BuildIncome() {
     bool changed = false;
     auto store = [&] {
         if (!changed) return;
+        e.Saves().Begin();
         e.Saves().WriteFloatArray("Times", save->times);
         e.Saves().WriteBoolArray("IsIncome", save->isIncome);
+        e.Saves().Commit();
     };
     for (int i = 0; i <= LastRoom(); ++i) {
         const size_t r = size_t(i);

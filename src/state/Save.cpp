@@ -99,6 +99,8 @@ void Save::Init() {
 
 void Save::SaveDate() {
     SaveStore& s = GetEngine().Saves();
+    // The lists share the room's pieces out between them: they are stored together or not at all.
+    s.Begin();
     s.WriteFloatArray("Timer", timer);
     s.WriteFloatArray("Times", times);
     s.WriteIntList("One", one);
@@ -119,14 +121,18 @@ void Save::SaveDate() {
     s.WriteBoolArray("IsBuild", isBuild);
     s.WriteBoolArray("IsIncome", isIncome);
     s.WriteIntArray("Income", income);
+    s.Commit();
 }
 
 // Tampered or damaged data is mended here, once per load: the rest of the game indexes the per-room
 // arrays by room and the catalogue tables by furniture number, so both must be in range.
 void Save::Repair() {
     repairs_ = 0;
+    SaveStore& s = GetEngine().Saves();
+    s.Begin();
     RepairArrays();
     for (int r = 0; r < kRoomCount; ++r) RepairRoom(r);
+    s.Commit();
 }
 
 void Save::RepairArrays() {

@@ -4,6 +4,11 @@
 #include "engine/store/MemoryBackend.h"
 
 namespace sn {
+namespace {
+// A full disk lets some writes through (a log that starts over needs no new space), so one success
+// does not mean it is over: recovery is announced after this many in a row.
+constexpr int kSuccessesToRecover = 50;
+}  // namespace
 
 KeyValueStore::KeyValueStore(std::unique_ptr<StoreBackend> backend) : backend_(std::move(backend)) {
     if (!backend_) backend_ = std::make_unique<MemoryBackend>();
@@ -27,9 +32,9 @@ KeyValueStore::KeyValueStore(std::unique_ptr<StoreBackend> backend) : backend_(s
         // picture over it would lose it for good, so this run leaves it exactly as it is.
         readOnly_ = true;
         LogErrorF(
-            "store {}: could not be read in full ({} values loaded); it is left untouched and nothing is "
-            "written to it this session",
-            backend_->Describe(), values_.size());
+            "store {}: could not be read in full ({}; {} values loaded); it is left untouched and "
+            "nothing is written to it this session",
+            backend_->Describe(), backend_->LastError(), values_.size());
     }
 }
 
@@ -47,28 +52,116 @@ const StoreBytes* KeyValueStore::Find(std::string_view key, StoreType type) cons
 }
 
 bool KeyValueStore::Put(std::string_view key, StoreType type, StoreBytes bytes) {
-    const bool ok = !readOnly_ && backend_->Put(key, type, bytes);
     if (auto it = values_.find(key); it != values_.end()) {
         it->second.type = type;
         it->second.bytes = std::move(bytes);
     } else {
         values_.emplace(std::string(key), Value{type, std::move(bytes)});
     }
-    return ok;
+    return Store(key);
 }
 
 bool KeyValueStore::Delete(std::string_view key) {
     auto it = values_.find(key);
     if (it == values_.end()) return true;
-    const bool ok = !readOnly_ && backend_->Delete(key);
     values_.erase(it);
-    return ok;
+    return Store(key);
 }
 
 bool KeyValueStore::DeleteAll() {
-    const bool ok = !readOnly_ && backend_->DeleteAll();
     values_.clear();
+    if (readOnly_) return false;
+    unsaved_.clear();
+    inTransaction_.clear();
+    const bool ok = backend_->DeleteAll();
+    Note(ok, "every key");
     return ok;
+}
+
+bool KeyValueStore::Write(std::string_view key) {
+    const auto it = values_.find(key);
+    return it == values_.end() ? backend_->Delete(key)
+                               : backend_->Put(key, it->second.type, it->second.bytes);
+}
+
+bool KeyValueStore::Store(std::string_view key) {
+    if (readOnly_) return false;
+    if (transactionDepth_ > 0) {
+        inTransaction_.emplace(key);
+        // The commit answers for the whole transaction.
+        if (!Write(key)) transactionFailed_ = true;
+        return true;
+    }
+    const bool ok = Write(key);
+    if (ok) {
+        if (auto u = unsaved_.find(key); u != unsaved_.end()) unsaved_.erase(u);
+    } else {
+        unsaved_.emplace(key);
+    }
+    Note(ok, key);
+    if (ok) StoreUnsaved();
+    return ok;
+}
+
+void KeyValueStore::BeginTransaction() {
+    if (readOnly_ || transactionDepth_++ > 0) return;
+    transactionFailed_ = false;
+    // Without a transaction the writes still go out one by one, each atomic by itself.
+    if (!backend_->Begin()) transactionFailed_ = true;
+}
+
+bool KeyValueStore::CommitTransaction() {
+    if (readOnly_) return false;
+    if (transactionDepth_ == 0 || --transactionDepth_ > 0) return true;
+    const bool ok = backend_->Commit() && !transactionFailed_;
+    KeySet written = std::move(inTransaction_);
+    inTransaction_.clear();
+    if (ok) {
+        for (const std::string& key : written)
+            if (auto u = unsaved_.find(key); u != unsaved_.end()) unsaved_.erase(u);
+    } else {
+        unsaved_.merge(written);
+    }
+    Note(ok, written.size() == 1 ? std::string_view(*written.begin()) : std::string_view("a transaction"));
+    if (ok) StoreUnsaved();
+    return ok;
+}
+
+void KeyValueStore::StoreUnsaved() {
+    if (unsaved_.empty() || transactionDepth_ > 0) return;
+    // Every key memory changed while writes failed, as it stands now, in one go.
+    KeySet keys = std::move(unsaved_);
+    unsaved_.clear();
+    bool ok = backend_->Begin();
+    if (ok)
+        for (const std::string& key : keys) ok = ok && Write(key);
+    ok = backend_->Commit() && ok;
+    if (!ok) unsaved_ = std::move(keys);
+    Note(ok, "the values kept in memory");
+}
+
+void KeyValueStore::Flush() {
+    if (readOnly_) return;
+    StoreUnsaved();
+    backend_->Flush();
+}
+
+void KeyValueStore::Note(bool ok, std::string_view key) {
+    if (!ok) {
+        successesSinceFailure_ = 0;
+        if (!failing_) {
+            failing_ = true;
+            LogErrorF(
+                "store {}: writing {} failed ({}); the game keeps its values in memory and stores them "
+                "once writes work again",
+                backend_->Describe(), key, backend_->LastError());
+        }
+        return;
+    }
+    if (failing_ && unsaved_.empty() && ++successesSinceFailure_ >= kSuccessesToRecover) {
+        failing_ = false;
+        LogInfoF("store {}: writes are stored again", backend_->Describe());
+    }
 }
 
 }  // namespace sn

@@ -12,6 +12,10 @@ namespace sn {
 
 // A backend's rows mirrored in memory: reads never touch the backend, every write goes through to it.
 // PreferenceStore and SaveStore are typed views of one of these.
+//
+// A write the backend refused (a full disk) is remembered and stored again, with the value memory
+// then holds, after the next write that succeeds and at Flush: the file catches up with memory once
+// writes work again. One log line when writes start failing, one when they have worked for a while.
 class KeyValueStore {
   public:
     // Loads every row; rows of unknown types or with malformed bytes are logged and left out.
@@ -26,17 +30,22 @@ class KeyValueStore {
     // holds another type (logged the first time for each key).
     const StoreBytes* Find(std::string_view key, StoreType type) const;
 
-    // Each returns false when the backend refused the write (the backend logs it) or the store is
-    // read-only; the value in
-    // memory changes anyway, so the running game stays consistent with itself.
+    // Each returns false when the backend refused the write or the store is read-only; the value in
+    // memory changes anyway, so the running game stays consistent with itself. Inside a transaction
+    // they return true and CommitTransaction answers for them all.
     bool Put(std::string_view key, StoreType type, StoreBytes bytes);
     bool Delete(std::string_view key);
     bool DeleteAll();
-    void Flush() {
-        if (!readOnly_) backend_->Flush();
-    }
-    bool ReadOnly() const { return readOnly_; }
 
+    // The writes until the matching CommitTransaction are stored together or not at all. Nested
+    // transactions join the outermost one; only its commit reaches the backend.
+    void BeginTransaction();
+    bool CommitTransaction();
+
+    // Stores what failed before, then tidies the backend (pause, quit).
+    void Flush();
+
+    bool ReadOnly() const { return readOnly_; }
     size_t Size() const { return values_.size(); }
     StoreBackend& Backend() { return *backend_; }
 
@@ -52,10 +61,26 @@ class KeyValueStore {
     using ValueMap = std::unordered_map<std::string, Value, KeyHash, std::equal_to<>>;
     using KeySet = std::unordered_set<std::string, KeyHash, std::equal_to<>>;
 
+    // Writes key's row to the backend as memory holds it (deleted when absent).
+    bool Write(std::string_view key);
+    // Write, and the bookkeeping of unsaved keys and of the open transaction.
+    bool Store(std::string_view key);
+    // Counts a write that reached the backend or failed; logs the changes of state.
+    void Note(bool ok, std::string_view key);
+    void StoreUnsaved();
+
     std::unique_ptr<StoreBackend> backend_;
     ValueMap values_;
     mutable KeySet mismatchLogged_;
     bool readOnly_ = false;
+    // Keys whose last write did not reach the backend.
+    KeySet unsaved_;
+    // The keys written in the open transaction, and how deep it is.
+    KeySet inTransaction_;
+    int transactionDepth_ = 0;
+    bool transactionFailed_ = false;
+    bool failing_ = false;
+    int successesSinceFailure_ = 0;
 };
 
 }  // namespace sn

@@ -27,6 +27,10 @@ class MemoryBackend final : public StoreBackend {
     bool Put(std::string_view key, StoreType type, std::span<const std::uint8_t> bytes) override;
     bool Delete(std::string_view key) override;
     bool DeleteAll() override;
+    // Memory takes every write at once, so there is nothing to keep back.
+    bool Begin() override { return true; }
+    bool Commit() override { return true; }
+    std::string LastError() const override { return {}; }
     void Flush() override {}
     std::string_view Describe() const override { return "memory"; }
 

@@ -28,6 +28,11 @@ class PreferenceStore {
     bool HasKey(std::string_view key) const { return store_.HasKey(key); }
     bool DeleteKey(std::string_view key) { return store_.Delete(key); }
     bool DeleteAll() { return store_.DeleteAll(); }
+    // The writes between Begin and the matching Commit are stored together or not at all, also when
+    // the process is killed half-way; Commit returns false when they were not stored (memory keeps
+    // them and they are stored once writes work again). Nested pairs join the outermost.
+    void Begin() { store_.BeginTransaction(); }
+    bool Commit() { return store_.CommitTransaction(); }
     // Called on pause and on quit: tidies the file while no frame is waiting.
     void Checkpoint() { store_.Flush(); }
 

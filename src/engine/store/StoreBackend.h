@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "engine/store/StoreType.h"
@@ -13,8 +14,8 @@ namespace sn {
 // knows nothing about the types; the store above it checks tags and bytes. The desktop keeps rows in
 // an SQLite file, the browser build in its own storage, tests in memory.
 //
-// Every call is made on one thread. A Put or Delete that returned true survives a crash of the process;
-// one that returned false has been logged by the backend.
+// Every call is made on one thread. A Put or Delete that returned true survives a crash of the process
+// (inside Begin/Commit: once Commit returned true); one that returned false says why in LastError.
 class StoreBackend {
   public:
     using RowVisitor =
@@ -29,6 +30,12 @@ class StoreBackend {
     virtual bool Put(std::string_view key, StoreType type, std::span<const std::uint8_t> bytes) = 0;
     virtual bool Delete(std::string_view key) = 0;
     virtual bool DeleteAll() = 0;
+    // The writes between Begin and Commit are stored together or not at all: a crash, or any of them
+    // failing, leaves none of them. No nesting. Commit returns false when nothing was stored.
+    virtual bool Begin() = 0;
+    virtual bool Commit() = 0;
+    // Why the last call that returned false failed, for log lines.
+    virtual std::string LastError() const = 0;
     // Tidies up at a calm moment (pause, quit): folds logs into the main file. Writes are durable without it.
     virtual void Flush() = 0;
     // Where the rows live, for log lines.

@@ -19,6 +19,8 @@ class FakeStorage final : public WebStorage {
     std::map<std::string, std::string, std::less<>> items;
     bool unreadable = false;
     bool full = false;
+    // Sets still granted before the storage counts as full; negative: no limit.
+    int setsLeft = -1;
 
     std::optional<std::vector<std::string>> Keys() override {
         if (unreadable) return std::nullopt;
@@ -32,7 +34,8 @@ class FakeStorage final : public WebStorage {
         return it->second;
     }
     bool Set(std::string_view key, std::string_view value) override {
-        if (full) return false;
+        if (full || setsLeft == 0) return false;
+        if (setsLeft > 0) --setsLeft;
         items.insert_or_assign(std::string(key), std::string(value));
         return true;
     }
@@ -160,6 +163,49 @@ TEST_F(WebStoreTest, UnreadableStorageIsNeverWrittenOverAndARefusedWriteKeepsThe
     EXPECT_EQ(prefs->GetInt("coins"), 10) << "the running game still sees its value";
     EXPECT_TRUE(log.Has(LogLevel::Error, "coins"));
     EXPECT_EQ(prefs->GetInt("nowLevel"), 4) << "the stored rows were never touched";
+}
+
+TEST_F(WebStoreTest, ATransactionCutShortIsCompletedFromItsJournalAtTheNextLoad) {
+    {
+        auto prefs = Open();
+        prefs->SetInt("Coin", 5);
+        prefs->Begin();
+        prefs->SetInt("Coin", 90);
+        prefs->SetString("Daily0", "true");
+        prefs->DeleteKey("Novice");
+        EXPECT_TRUE(storage->items.count("stacknest/prefs/Coin")) << "nothing is applied before the commit";
+        // The journal goes in whole; the page is gone after one of its entries.
+        storage->setsLeft = 2;
+        EXPECT_FALSE(prefs->Commit());
+        storage->full = true;
+    }
+    ASSERT_TRUE(storage->items.count("stacknest-journal/prefs"));
+    storage->full = false;
+    storage->setsLeft = -1;
+    {
+        auto prefs = Open();
+        EXPECT_EQ(prefs->GetInt("Coin"), 90);
+        EXPECT_EQ(prefs->GetString("Daily0"), "true");
+        EXPECT_FALSE(storage->items.count("stacknest-journal/prefs")) << "applied and removed";
+    }
+    // A journal that cannot be applied yet is read, and later writes join it rather than go under it.
+    storage->items["stacknest-journal/prefs"] =
+        "Sstacknest/prefs/Coin\t" + WebStoreBackend::EncodeValue(1, StoreCodec::EncodeInt(7)) + "\n";
+    storage->setsLeft = 0;
+    {
+        auto prefs = Open();
+        EXPECT_EQ(prefs->GetInt("Coin"), 7);
+        storage->setsLeft = -1;
+        EXPECT_TRUE(prefs->SetInt("Coin", 8));
+    }
+    EXPECT_EQ(Open()->GetInt("Coin"), 8);
+    EXPECT_FALSE(storage->items.count("stacknest-journal/prefs"));
+    // A journal naming entries of another store or not ours at all is ignored.
+    LogCapture log;
+    storage->items["stacknest-journal/prefs"] = "Sstacknest/save/Level\t1:AAAAAQ==\n";
+    EXPECT_EQ(Open()->GetInt("Coin"), 8);
+    EXPECT_FALSE(storage->items.count("stacknest/save/Level"));
+    EXPECT_TRUE(log.Has(LogLevel::Warn, "journal"));
 }
 
 }  // namespace

@@ -190,7 +190,9 @@ SqliteBackend::SqliteBackend(std::filesystem::path path, sqlite3* db)
 
 SqliteBackend::~SqliteBackend() {
     checkpointer_.reset();
-    for (sqlite3_stmt* statement : {select_, upsert_, delete_, deleteAll_}) sqlite3_finalize(statement);
+    if (inTransaction_) Rollback();
+    for (sqlite3_stmt* statement : {select_, upsert_, delete_, deleteAll_, begin_, commit_, rollback_})
+        sqlite3_finalize(statement);
     // Closing the last connection folds the log into the file and removes it.
     sqlite3_close(db_);
 }
@@ -205,7 +207,8 @@ bool SqliteBackend::Prepare() {
                "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
                &upsert_) &&
            prepare("DELETE FROM entries WHERE key = ?1", &delete_) &&
-           prepare("DELETE FROM entries", &deleteAll_);
+           prepare("DELETE FROM entries", &deleteAll_) && prepare("BEGIN", &begin_) &&
+           prepare("COMMIT", &commit_) && prepare("ROLLBACK", &rollback_);
 }
 
 bool SqliteBackend::LoadAll(const RowVisitor& visit) {
@@ -223,7 +226,7 @@ bool SqliteBackend::LoadAll(const RowVisitor& visit) {
         visit(key, sqlite3_column_int64(select_, 1), std::span<const std::uint8_t>(data, data ? size : 0));
     }
     const bool complete = rc == SQLITE_DONE;
-    if (!complete) LogErrorF("store {}: reading failed: {}", describe_, sqlite3_errmsg(db_));
+    if (!complete) lastError_ = sqlite3_errmsg(db_);
     sqlite3_reset(select_);
     return complete;
 }
@@ -244,33 +247,72 @@ bool SqliteBackend::Put(std::string_view key, StoreType type, std::span<const st
     } else {
         sqlite3_bind_blob64(upsert_, 3, bytes.data(), bytes.size(), SQLITE_STATIC);
     }
-    return Step(upsert_, "write");
+    return Step(upsert_);
 }
 
 bool SqliteBackend::Delete(std::string_view key) {
     BindKey(delete_, key);
-    return Step(delete_, "delete");
+    return Step(delete_);
 }
 
 bool SqliteBackend::DeleteAll() {
-    return Step(deleteAll_, "delete");
+    return Step(deleteAll_);
 }
 
-bool SqliteBackend::Step(sqlite3_stmt* statement, std::string_view what) {
+bool SqliteBackend::Step(sqlite3_stmt* statement) {
+    if (inTransaction_ && transactionFailed_) return false;
     const int rc = sqlite3_step(statement);
     const bool ok = rc == SQLITE_DONE;
-    // A full disk fails every write of every second; one line when it starts and one when it ends.
-    if (!ok && !failing_) {
-        LogErrorF("store {}: {} failed: {}; values are kept in memory only", describe_, what,
-                  sqlite3_errmsg(db_));
-    } else if (ok && failing_) {
-        LogInfoF("store {}: writes are stored again", describe_);
-    }
-    failing_ = !ok;
+    if (!ok) lastError_ = sqlite3_errmsg(db_);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (ok && checkpointer_) checkpointer_->NoteCommit();
+    if (inTransaction_) {
+        transactionFailed_ = !ok;
+    } else if (ok && checkpointer_) {
+        checkpointer_->NoteCommit();
+    }
     return ok;
+}
+
+bool SqliteBackend::Begin() {
+    if (inTransaction_) return false;
+    const int rc = sqlite3_step(begin_);
+    sqlite3_reset(begin_);
+    if (rc != SQLITE_DONE) {
+        lastError_ = sqlite3_errmsg(db_);
+        return false;
+    }
+    inTransaction_ = true;
+    transactionFailed_ = false;
+    return true;
+}
+
+bool SqliteBackend::Commit() {
+    if (!inTransaction_) return false;
+    if (transactionFailed_) {
+        Rollback();
+        return false;
+    }
+    const int rc = sqlite3_step(commit_);
+    sqlite3_reset(commit_);
+    if (rc != SQLITE_DONE) {
+        lastError_ = sqlite3_errmsg(db_);
+        Rollback();
+        return false;
+    }
+    inTransaction_ = false;
+    if (checkpointer_) checkpointer_->NoteCommit();
+    return true;
+}
+
+void SqliteBackend::Rollback() {
+    // SQLite may have rolled back by itself already (a full disk does); the connection says so.
+    if (!sqlite3_get_autocommit(db_)) {
+        sqlite3_step(rollback_);
+        sqlite3_reset(rollback_);
+    }
+    inTransaction_ = false;
+    transactionFailed_ = false;
 }
 
 void SqliteBackend::Flush() {

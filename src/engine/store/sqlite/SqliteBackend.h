@@ -22,8 +22,9 @@ struct SqliteOptions {
     std::chrono::milliseconds checkpointInterval{10000};
 };
 
-// Rows in one SQLite file in WAL mode with synchronous=NORMAL: each Put is one transaction, written
-// to the log before it returns, so it survives a crash of the process (not necessarily a power cut).
+// Rows in one SQLite file in WAL mode with synchronous=NORMAL: each Put (or each Begin/Commit) is one
+// transaction, written to the log before it returns, so it survives a crash of the process (not necessarily a
+// power cut).
 class SqliteBackend final : public StoreBackend {
   public:
     // Opens or creates the file. A file that is not a database, cannot be opened or fails its quick
@@ -38,6 +39,9 @@ class SqliteBackend final : public StoreBackend {
     bool Put(std::string_view key, StoreType type, std::span<const std::uint8_t> bytes) override;
     bool Delete(std::string_view key) override;
     bool DeleteAll() override;
+    bool Begin() override;
+    bool Commit() override;
+    std::string LastError() const override { return lastError_; }
     // Folds the whole log into the file and empties it, on this thread (on pause and quit; it syncs
     // the file, so never call it during play).
     void Flush() override;
@@ -53,7 +57,8 @@ class SqliteBackend final : public StoreBackend {
   private:
     SqliteBackend(std::filesystem::path path, sqlite3* db);
     bool Prepare();
-    bool Step(sqlite3_stmt* statement, std::string_view what);
+    bool Step(sqlite3_stmt* statement);
+    void Rollback();
 
     std::filesystem::path path_;
     std::string describe_;
@@ -62,8 +67,14 @@ class SqliteBackend final : public StoreBackend {
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* begin_ = nullptr;
+    sqlite3_stmt* commit_ = nullptr;
+    sqlite3_stmt* rollback_ = nullptr;
     std::unique_ptr<SqliteCheckpointer> checkpointer_;
-    bool failing_ = false;
+    std::string lastError_;
+    bool inTransaction_ = false;
+    // A write inside the open transaction failed: the commit must roll it all back.
+    bool transactionFailed_ = false;
 };
 
 }  // namespace sn

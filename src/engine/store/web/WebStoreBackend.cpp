@@ -32,6 +32,7 @@ int HexDigit(char c) {
 WebStoreBackend::WebStoreBackend(std::shared_ptr<WebStorage> storage, std::string_view storeName)
     : storage_(std::move(storage)),
       prefix_("stacknest/" + std::string(storeName) + "/"),
+      journalKey_("stacknest-journal/" + std::string(storeName)),
       describe_("browser storage " + std::string(storeName)) {}
 
 std::string WebStoreBackend::EncodeValue(std::int64_t typeTag, std::span<const std::uint8_t> bytes) {
@@ -120,20 +121,120 @@ bool WebStoreBackend::DecodeKey(std::string_view text, std::string& key) {
     return true;
 }
 
+std::string WebStoreBackend::EncodeJournal(const Journal& journal) {
+    // Entry names and values are printable ASCII without tabs or line breaks (see EncodeKey and
+    // EncodeValue), so one line an entry cannot be misread.
+    std::string out;
+    for (const auto& [entry, value] : journal) {
+        out += value ? 'S' : 'D';
+        out += entry;
+        if (value) {
+            out += '\t';
+            out += *value;
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+bool WebStoreBackend::DecodeJournal(std::string_view text, Journal& journal) const {
+    journal.clear();
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        if (end == std::string_view::npos) return false;
+        const std::string_view line = text.substr(0, end);
+        text.remove_prefix(end + 1);
+        if (line.empty() || (line[0] != 'S' && line[0] != 'D')) return false;
+        std::string_view entry = line.substr(1);
+        std::optional<std::string> value;
+        if (line[0] == 'S') {
+            const size_t tab = entry.find('\t');
+            if (tab == std::string_view::npos) return false;
+            value = std::string(entry.substr(tab + 1));
+            entry = entry.substr(0, tab);
+        }
+        // Only this store's own entries, whatever the journal says.
+        if (entry.compare(0, prefix_.size(), prefix_) != 0) return false;
+        journal[std::string(entry)] = std::move(value);
+    }
+    return true;
+}
+
+bool WebStoreBackend::Apply() {
+    if (pending_.empty()) return true;
+    if (!storage_->Set(journalKey_, EncodeJournal(pending_))) {
+        lastError_ = "the browser refused to store the journal";
+        return false;
+    }
+    for (const auto& [entry, value] : pending_) {
+        if (!(value ? storage_->Set(entry, *value) : storage_->Remove(entry))) {
+            lastError_ = "the browser refused to store \"" + entry + "\"";
+            return false;
+        }
+    }
+    // A journal left behind would be replayed over later writes: until it is gone, they join it.
+    if (storage_->Remove(journalKey_)) pending_.clear();
+    return true;
+}
+
+bool WebStoreBackend::Write(std::string entry, std::optional<std::string> value) {
+    if (inTransaction_ || !pending_.empty()) {
+        pending_[std::move(entry)] = std::move(value);
+        return inTransaction_ || Apply();
+    }
+    if (value ? storage_->Set(entry, *value) : storage_->Remove(entry)) return true;
+    lastError_ = "the browser refused to " + std::string(value ? "store" : "delete") + " \"" + entry + "\"";
+    return false;
+}
+
+bool WebStoreBackend::Begin() {
+    if (inTransaction_) return false;
+    inTransaction_ = true;
+    return true;
+}
+
+bool WebStoreBackend::Commit() {
+    if (!inTransaction_) return false;
+    inTransaction_ = false;
+    return Apply();
+}
+
 bool WebStoreBackend::LoadAll(const RowVisitor& visit) {
     // The store above says what an unreadable storage means for the run; the browser's reason is on
     // the console.
+    if (auto text = storage_->Get(journalKey_)) {
+        Journal journal;
+        if (DecodeJournal(*text, journal)) {
+            pending_ = std::move(journal);
+            // A journal that cannot be applied now is kept, and its values are read from it below.
+            Apply();
+        } else {
+            LogWarnF("store {}: the journal is not one this game wrote; ignored", describe_);
+            storage_->Remove(journalKey_);
+        }
+    }
     auto keys = storage_->Keys();
-    if (!keys) return false;
-    std::string key;
-    std::vector<std::uint8_t> bytes;
+    if (!keys) {
+        lastError_ = "the browser's storage cannot be listed";
+        return false;
+    }
+    std::map<std::string, std::string> rows;
     for (const std::string& entry : *keys) {
         if (entry.compare(0, prefix_.size(), prefix_) != 0) continue;
+        if (auto text = storage_->Get(entry)) rows[entry] = std::move(*text);  // absent: gone since listed
+    }
+    for (const auto& [entry, value] : pending_) {
+        if (value)
+            rows[entry] = *value;
+        else
+            rows.erase(entry);
+    }
+    std::string key;
+    std::vector<std::uint8_t> bytes;
+    for (const auto& [entry, text] : rows) {
         const std::string_view encodedKey = std::string_view(entry).substr(prefix_.size());
-        auto text = storage_->Get(entry);
-        if (!text) continue;  // gone since the keys were listed
         std::int64_t tag = 0;
-        if (!DecodeKey(encodedKey, key) || !DecodeValue(*text, tag, bytes)) {
+        if (!DecodeKey(encodedKey, key) || !DecodeValue(text, tag, bytes)) {
             LogWarnF("store {}: entry \"{}\" is not a stored value; skipped", describe_, entry);
             continue;
         }
@@ -143,28 +244,24 @@ bool WebStoreBackend::LoadAll(const RowVisitor& visit) {
 }
 
 bool WebStoreBackend::Put(std::string_view key, StoreType type, std::span<const std::uint8_t> bytes) {
-    if (storage_->Set(prefix_ + EncodeKey(key), EncodeValue(std::int64_t(type), bytes))) return true;
-    LogErrorF("store {}: the browser refused to store \"{}\" ({} bytes); kept for this session only",
-              describe_, key, bytes.size());
-    return false;
+    return Write(prefix_ + EncodeKey(key), EncodeValue(std::int64_t(type), bytes));
 }
 
 bool WebStoreBackend::Delete(std::string_view key) {
-    if (storage_->Remove(prefix_ + EncodeKey(key))) return true;
-    LogErrorF("store {}: the browser refused to delete \"{}\"", describe_, key);
-    return false;
+    return Write(prefix_ + EncodeKey(key), std::nullopt);
 }
 
 bool WebStoreBackend::DeleteAll() {
     auto keys = storage_->Keys();
     if (!keys) {
-        LogErrorF("store {}: the browser's storage cannot be read; nothing deleted", describe_);
+        lastError_ = "the browser's storage cannot be listed";
         return false;
     }
-    bool ok = true;
+    pending_.clear();
+    bool ok = storage_->Remove(journalKey_);
     for (const std::string& entry : *keys)
         if (entry.compare(0, prefix_.size(), prefix_) == 0) ok = storage_->Remove(entry) && ok;
-    if (!ok) LogErrorF("store {}: the browser refused to delete some values", describe_);
+    if (!ok) lastError_ = "the browser refused to delete some values";
     return ok;
 }
 
