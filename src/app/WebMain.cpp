@@ -17,7 +17,12 @@
 #include "engine/platform/web/WebPlatform.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiRect.h"
 #include "puzzle/GameControl.h"
 
 namespace {
@@ -40,6 +45,34 @@ void Frame() {
     sn::LogInfo("the game has ended");
 }
 
+// The shown buttons and labels of the scene, each as [left, top, right, bottom] in CSS pixels of the
+// canvas: the tests check them against the safe area the page gives.
+nlohmann::json InterfaceRects(sn::Engine& engine, float dpi) {
+    nlohmann::json out = nlohmann::json::array();
+    sn::Scene* scene = engine.scenes.Active();
+    if (!scene) return out;
+    const float h = float(engine.screen.height);
+    auto add = [&](const sn::Node& node, const char* kind) {
+        const auto* rect = node.GetComponent<sn::UiRect>();
+        glm::vec2 lo, hi;
+        if (!rect || !rect->ScreenRect(lo, hi)) return;
+        out.push_back({{"name", node.name},
+                       {"kind", kind},
+                       {"rect", {lo.x / dpi, (h - hi.y) / dpi, hi.x / dpi, (h - lo.y) / dpi}}});
+    };
+    for (const auto& root : scene->Roots()) {
+        if (!root->ActiveInHierarchy()) continue;
+        std::vector<sn::Button*> buttons;
+        root->GetComponentsInChildren<sn::Button>(buttons);
+        for (const sn::Button* b : buttons) add(b->GetNode(), "button");
+        std::vector<sn::Text*> texts;
+        root->GetComponentsInChildren<sn::Text>(texts);
+        for (const sn::Text* t : texts)
+            if (!t->text.empty()) add(t->GetNode(), "text");
+    }
+    return out;
+}
+
 std::string& Reply() {
     static std::string reply;
     return reply;
@@ -60,6 +93,10 @@ EMSCRIPTEN_KEEPALIVE const char* stacknest_status() {
         s["scene"] = engine.scenes.ActiveName();
         s["paused"] = engine.app.paused;
         s["screen"] = {engine.screen.width, engine.screen.height, engine.screen.dpiScale};
+        const float ratio = engine.screen.dpiScale > 0.0f ? engine.screen.dpiScale : 1.0f;
+        const auto& in = engine.screen.safeInsets;
+        s["safe"] = {in.left / ratio, in.top / ratio, in.right / ratio, in.bottom / ratio};
+        s["ui"] = InterfaceRects(engine, ratio);
         if (const sn::GameControl* gc = sn::GameControl::instance) {
             nlohmann::json board;
             board["status"] = int(gc->status);

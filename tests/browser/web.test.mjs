@@ -121,8 +121,11 @@ test('a mouse click on a desktop page lifts the pieces too', async () => {
 test('the canvas follows the window at the device pixel ratio, drawn at most at twice the CSS pixels', async () => {
   const context = await phoneContext(browser);
   const { page } = await openGame(context);
+  await page.setViewportSize({ width: 405, height: 800 });
+  await waitForStatus(page, (s) => s.screen[0] === 810 && s.screen[1] === 1600);
+  // Wider than 9:16: an upright column of the full height in the middle.
   await page.setViewportSize({ width: 405, height: 600 });
-  await waitForStatus(page, (s) => s.screen[0] === 810 && s.screen[1] === 1200);
+  await waitForStatus(page, (s) => s.screen[0] === 675 && s.screen[1] === 1200);
   await context.close();
   // A pixel ratio of 3 would draw 2.25 times the pixels of 2 for little to see.
   const dense = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });

@@ -1,18 +1,90 @@
 // The page around the game: the loading bar, the game's options from the query string
-// (?level=3&demo becomes --level 3 --demo) and window.stacknest, a few read-only hooks for tests.
+// (?level=3&demo becomes --level 3 --demo), the program's download, the offline worker and
+// window.stacknest, a few read-only hooks for tests.
 (function () {
   'use strict';
   const fill = document.getElementById('fill');
+  const percent = document.getElementById('percent');
   const message = document.getElementById('message');
   const loading = document.getElementById('loading');
-  // The download of the assets is most of the bar; the program's start is the rest.
-  let dataShare = 0;
-  function showProgress(fraction) {
-    fill.style.width = Math.round(Math.max(0, Math.min(1, fraction)) * 100) + '%';
-  }
   function fail(text) {
     message.textContent = text;
     loading.classList.remove('done');
+  }
+
+  // The build pins each file to its content (stacknest.wasm?v=<hash>), with its size for the bar.
+  let files = {};
+  try {
+    files = JSON.parse(document.getElementById('stacknest-files').textContent);
+  } catch (e) {
+    console.warn('page: no file list, loading the files unpinned');
+  }
+  function locate(name) {
+    return files[name] ? name + '?v=' + files[name].v : name;
+  }
+
+  // The bar covers every byte the game waits for: its script, the program and the data pack,
+  // weighed by their sizes. The last step, starting the program, shows as 100% and a word.
+  const received = { 'stacknest.js': 0, 'stacknest.wasm': 0, 'stacknest.data': 0 };
+  const sizes = {};
+  let totalSize = 0;
+  for (const name in received) {
+    sizes[name] = files[name] ? files[name].size : 1;
+    totalSize += sizes[name];
+  }
+  let shown = -1;
+  function progress(name, bytes) {
+    received[name] = Math.max(received[name], Math.min(sizes[name], bytes));
+    let got = 0;
+    for (const n in received) got += received[n];
+    const p = Math.floor((100 * got) / totalSize);
+    if (p === shown) return;
+    shown = p;
+    fill.style.width = p + '%';
+    percent.textContent = p + '%';
+    if (p >= 100) message.textContent = 'Starting…';
+  }
+
+  // The program downloads from the first moment, beside the game's script and the data, and
+  // compiles as it arrives; the bytes are counted on the way through.
+  const wasmUrl = locate('stacknest.wasm');
+  const wasmResponse = fetch(wasmUrl, { credentials: 'same-origin' }).then(function (response) {
+    if (!response.ok) throw new Error('HTTP ' + response.status + ' for ' + wasmUrl);
+    if (!response.body || typeof ReadableStream !== 'function') return response;
+    const reader = response.body.getReader();
+    let count = 0;
+    const counted = new ReadableStream({
+      pull: function (controller) {
+        return reader.read().then(function (chunk) {
+          if (chunk.done) {
+            progress('stacknest.wasm', sizes['stacknest.wasm']);
+            controller.close();
+            return;
+          }
+          count += chunk.value.byteLength;
+          progress('stacknest.wasm', count);
+          controller.enqueue(chunk.value);
+        });
+      },
+      cancel: function (why) { return reader.cancel(why); },
+    });
+    return new Response(counted, { headers: { 'Content-Type': 'application/wasm' } });
+  });
+
+  function instantiateWasm(imports, done) {
+    progress('stacknest.js', sizes['stacknest.js']);  // it is running: it has arrived
+    wasmResponse.then(function (response) {
+      if (typeof WebAssembly.instantiateStreaming === 'function') {
+        return WebAssembly.instantiateStreaming(response, imports);
+      }
+      return response.arrayBuffer().then(function (bytes) { return WebAssembly.instantiate(bytes, imports); });
+    }).then(function (result) {
+      done(result.instance, result.module);
+    }, function (e) {
+      console.warn('page: the program could not be loaded: ' + e);
+      fail('The game could not be loaded. Check the connection and reload the page.');
+    });
+    return {};  // the exports come through done()
   }
 
   const args = [];
@@ -37,28 +109,36 @@
     fail('This browser cannot show the game (it has no WebGL2).');
   }
 
+  // After the first frame, so the worker's copy comes out of the HTTP cache instead of competing
+  // with the first download.
+  function keepForOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.warn('page: no offline copy: ' + e);
+    });
+  }
+
   window.Module = {
     arguments: args,
     canvas: document.getElementById('canvas'),
+    locateFile: locate,
+    instantiateWasm: instantiateWasm,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
-    // The asset loader reports "Downloading data... (loaded/total)".
+    // The data pack's loader reports "Downloading data... (loaded/total)".
     setStatus: function (text) {
       const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
-      if (m && Number(m[2]) > 0) {
-        dataShare = Number(m[1]) / Number(m[2]);
-        showProgress(0.1 + 0.8 * dataShare);
-      }
+      if (m && Number(m[2]) > 0) progress('stacknest.data', (Number(m[1]) / Number(m[2])) * sizes['stacknest.data']);
     },
-    monitorRunDependencies: function (left) { if (left === 0) showProgress(0.95); },
-    onRuntimeInitialized: function () { showProgress(1); },
+    monitorRunDependencies: function (left) { if (left === 0) progress('stacknest.data', sizes['stacknest.data']); },
     onFirstFrame: function () {
       // Set once, here: the benchmark reads it as navigation-to-first-frame.
       Object.defineProperty(window, '__stacknestFirstFrameMs', { value: performance.now() });
       loading.classList.add('done');
       firstFrame();
+      setTimeout(keepForOffline, 0);
     },
     onAbort: function (what) { fail('The game stopped: ' + what); },
   };
-  showProgress(0.05);
+  progress('stacknest.js', 0);
 })();
