@@ -59,6 +59,7 @@ class Tween : public Object {
     bool IsAlive() const { return state_ != State::Killed; }
     float Duration() const { return duration_; }
     Weak<Tween> Ref() { return Weak<Tween>(this); }
+    bool IsIncremental() const { return loopType_ == LoopType::Incremental; }
 
     // Subclass hooks.
     virtual ~Tween() override = default;
@@ -68,6 +69,9 @@ class Tween : public Object {
     virtual void Capture() = 0;
     // Eased progress e of loop number loop (0-based); for Yoyo the manager folds e already.
     virtual void Apply(float e, int loop) = 0;
+    // The last write of a finished tween: back at the start (a yoyo with an even count) or at the
+    // end. Mixing at e = 1 can land one float step short of the end, so values write it as it is.
+    virtual void ApplyEnd(bool atStart, int loop) { Apply(atStart ? 0.0f : 1.0f, loop); }
 
   private:
     friend class TweenManager;
@@ -103,16 +107,26 @@ class ValueTween : public Tween {
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;
     using Mixer = std::function<T(const T& from, const T& to, float e, int loop)>;
-    ValueTween(Weak<Object> target, float duration, Getter get, Setter set, T to, Mixer mix)
+    // exactEnds: to is the value the tween ends on (not so for a turn by an angle, whose end
+    // depends on where it started).
+    ValueTween(Weak<Object> target, float duration, Getter get, Setter set, T to, Mixer mix,
+               bool exactEnds = true)
         : Tween(std::move(target), duration),
           get_(std::move(get)),
           set_(std::move(set)),
           to_(to),
-          mix_(std::move(mix)) {}
+          mix_(std::move(mix)),
+          exactEnds_(exactEnds) {}
 
   protected:
     void Capture() override { from_ = get_(); }
     void Apply(float e, int loop) override { set_(mix_(from_, to_, e, loop)); }
+    void ApplyEnd(bool atStart, int loop) override {
+        if (!exactEnds_ || (loop > 0 && IsIncremental()))
+            Apply(atStart ? 0.0f : 1.0f, loop);
+        else
+            set_(atStart ? from_ : to_);
+    }
 
   private:
     Getter get_;
@@ -120,6 +134,7 @@ class ValueTween : public Tween {
     T from_{};
     T to_;
     Mixer mix_;
+    bool exactEnds_;
 };
 
 }  // namespace sn

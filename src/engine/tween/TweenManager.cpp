@@ -58,7 +58,7 @@ void Tween::Kill(bool complete) {
             Capture();
             captured_ = true;
         }
-        Apply(loopType_ == LoopType::Yoyo && loops_ % 2 == 0 ? 0.0f : 1.0f, loops_ - 1);
+        ApplyEnd(loopType_ == LoopType::Yoyo && loops_ % 2 == 0, IsIncremental() ? loops_ - 1 : 0);
     }
     state_ = State::Killed;
 }
@@ -102,7 +102,11 @@ bool Tween::Step(double now) {
     float e = Evaluate(ease_ == Ease::Default ? kDefaultEase : ease_, t);
     if (loopType_ == LoopType::Yoyo && (loop % 2) == 1)
         e = Evaluate(ease_ == Ease::Default ? kDefaultEase : ease_, 1.0f - t);
-    Apply(e, loopType_ == LoopType::Incremental ? loop : 0);
+    const int applyLoop = loopType_ == LoopType::Incremental ? loop : 0;
+    if (finished)
+        ApplyEnd(loopType_ == LoopType::Yoyo && loop % 2 == 1, applyLoop);
+    else
+        Apply(e, applyLoop);
     if (finished) {
         state_ = State::Complete;
         if (onStep_) onStep_();

@@ -21,9 +21,9 @@ int Index(Axis a) {
 
 template <class T>
 Tween& Add(Object& target, float duration, std::function<T()> get, std::function<void(const T&)> set, T to,
-           typename ValueTween<T>::Mixer mix, Engine& engine) {
+           typename ValueTween<T>::Mixer mix, Engine& engine, bool exactEnds = true) {
     return engine.tweens.Add<ValueTween<T>>(Weak<Object>(&target), duration, std::move(get), std::move(set),
-                                            to, std::move(mix));
+                                            to, std::move(mix), exactEnds);
 }
 
 }  // namespace
@@ -107,10 +107,10 @@ Tween& RotateBy(Node& node, const glm::vec3& axis, float degrees, float duration
     if (space == Space::Local)
         return Add<glm::quat>(
             node, duration, [n] { return n->LocalRotation(); },
-            [n](const glm::quat& q) { n->SetLocalRotation(q); }, glm::quat(), mix, node.GetEngine());
+            [n](const glm::quat& q) { n->SetLocalRotation(q); }, glm::quat(), mix, node.GetEngine(), false);
     return Add<glm::quat>(
         node, duration, [n] { return n->Rotation(); }, [n](const glm::quat& q) { n->SetRotation(q); },
-        glm::quat(), mix, node.GetEngine());
+        glm::quat(), mix, node.GetEngine(), false);
 }
 
 Tween& Fade(Graphic& graphic, float alpha, float duration) {

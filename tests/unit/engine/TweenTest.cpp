@@ -1,3 +1,5 @@
+#include <random>
+
 #include <glm/gtc/epsilon.hpp>
 
 #include "Fixture.h"
@@ -104,6 +106,63 @@ TEST_F(EngineTest, YoyoAndRestartLoopsAndChainedCallbacks) {
     run.Seconds(0.45);
     EXPECT_TRUE(second);
     EXPECT_EQ(c->LocalScale(), glm::vec3(2.0f));
+}
+
+// Lerping to e = 1 can land one float step off the target; a finished or completed-on-kill tween
+// must hold its exact end value whatever the values, ease, duration and loops.
+TEST_F(EngineTest, RandomTweensFinishOnTheirExactEndValues) {
+    std::mt19937 rng(20261224);
+    std::uniform_real_distribution<float> value(-50.0f, 50.0f), unit(0.0f, 1.0f), length(0.05f, 0.7f);
+    const Ease eases[] = {Ease::Linear, Ease::OutQuad, Ease::InBack, Ease::OutBack, Ease::InOutSine};
+    struct Case {
+        Node* node;
+        Image* image;
+        glm::vec3 start, end;
+        float alphaStart, alphaEnd;
+        bool backAtStart, killed;
+    };
+    for (int batch = 0; batch < 5; ++batch) {
+        std::vector<Case> cases;
+        for (int i = 0; i < 400; ++i) {
+            Case c{};
+            c.node = scene().CreateNode("n");
+            c.image = c.node->AddComponent<Image>();
+            c.start = {value(rng), value(rng), value(rng)};
+            c.end = {value(rng), value(rng), value(rng)};
+            c.alphaStart = unit(rng);
+            c.alphaEnd = unit(rng);
+            c.node->SetLocalPosition(c.start);
+            c.node->SetLocalScale(c.start);
+            c.image->color.a = c.alphaStart;
+            const Ease ease = eases[rng() % std::size(eases)];
+            const int loops = 1 + int(rng() % 3);
+            const LoopType type = rng() % 2 ? LoopType::Yoyo : LoopType::Restart;
+            c.backAtStart = type == LoopType::Yoyo && loops % 2 == 0;
+            const float d = length(rng);
+            Tween& move = (i % 2 ? tween::Move(*c.node, c.end, d) : tween::LocalMove(*c.node, c.end, d));
+            Tween& scale = tween::Scale(*c.node, c.end, d);
+            Tween& fade = tween::Fade(*c.image, c.alphaEnd, d);
+            for (Tween* t : {&move, &scale, &fade}) t->SetEase(ease).SetLoops(loops, type);
+            c.killed = i % 5 == 0;
+            if (c.killed) {
+                run.Frames(int(rng() % 3));
+                engine.tweens.KillTweensOf(c.node, true);
+                engine.tweens.KillTweensOf(c.image, true);
+            }
+            cases.push_back(c);
+        }
+        run.Seconds(2.2);
+        int off = 0;
+        for (const Case& c : cases) {
+            const glm::vec3 want = c.backAtStart ? c.start : c.end;
+            const float alpha = c.backAtStart ? c.alphaStart : c.alphaEnd;
+            if (c.node->LocalPosition() != want || c.node->LocalScale() != want || c.image->color.a != alpha)
+                ++off;
+        }
+        EXPECT_EQ(off, 0) << "batch " << batch;
+        for (const Case& c : cases) engine.Destroy(c.node);
+        run.Frame();
+    }
 }
 
 }  // namespace
