@@ -91,6 +91,9 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.frames && o.seconds) return fail("--frames and --seconds cannot be combined");
+    // Game time stands still at scale 0, so the run would never reach its seconds.
+    if (o.seconds && *o.seconds > 0 && o.timeScale == 0)
+        return fail("--seconds counts game time, which a --time-scale of 0 stops");
     return r;
 }
 
