@@ -7,8 +7,10 @@
 
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
+#include "engine/render/Picking.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/SceneTree.h"
 #include "engine/scene/Templates.h"
 #include "engine/sched/Scheduler.h"
 #include "engine/time/Time.h"
@@ -19,6 +21,7 @@ namespace sn {
 
 class Behaviour;
 class Camera;
+class Canvas;
 class PreferenceStore;
 class SaveStore;
 class AudioMixer;
@@ -80,6 +83,7 @@ class Engine {
     Scheduler scheduler{time};
     TweenManager tweens{time};
     SceneManager scenes{*this};
+    SceneTree tree{*this};
     EventSystem events{*this};
 
     // One frame of realSeconds (clamped after a stall).
@@ -95,7 +99,7 @@ class Engine {
     void Shutdown();
 
     // The scene new root nodes go to: the one being built, else the active one.
-    Scene* TargetScene() const;
+    Scene* TargetScene() const { return tree.TargetScene(); }
 
     // Copies a template into the scene. Without a parent the copy is a root of the target scene;
     // with one it is its child. The copy comes alive (created, shown) before these return.
@@ -105,16 +109,22 @@ class Engine {
     Node* Instantiate(const std::string& templateName, Node* parent = nullptr);
 
     // Deferred: the node and its subtree are destroyed at the end of the frame.
-    void Destroy(Node* node);
-    size_t PendingDestroyCount() const { return destroyQueue_.size(); }
+    void Destroy(Node* node) { tree.Destroy(node); }
+    size_t PendingDestroyCount() const { return tree.PendingDestroyCount(); }
 
     // The camera tagged "MainCamera", else the first camera found; nullptr when none.
     Camera* MainCamera() const;
-    // Every component of type T on shown nodes of the active and persistent scenes.
+    // Every component of type T on the nodes of the active and persistent scenes (shown ones
+    // unless includeHidden), found by walking them: for rare searches, not for every frame
+    // (the tree's registries serve those).
     template <class T>
     std::vector<T*> FindAll(bool includeHidden = false) const;
 
-    size_t BehaviourCount() const { return behaviours_.size(); }
+    // The pick of this frame's release (made once, before the frame's ticks): what the engine
+    // taps, and what the game reads instead of casting again. Empty on a frame without a release.
+    const PointerPick& ReleasePick() const { return releasePick_; }
+
+    size_t BehaviourCount() const { return tree.BehaviourCount(); }
 
     // The player's two stores, opened in the data directory on first use. Tests put stores of
     // their own (in memory) in place first. Both are tidied on pause and quit.
@@ -130,36 +140,15 @@ class Engine {
     AdNetwork& Ads();
     void SetAdNetwork(std::unique_ptr<AdNetwork> network);
 
-    // --- lifecycle plumbing used by Node and Behaviour
-    void OnComponentAdded(Component& c);
-    void OnActiveChanged(Node& node, bool wasActiveInHierarchy);
-    void OnBehaviourEnabledChanged(Behaviour& b);
-    void BringToLife(Node& subtree);
-
   private:
-    friend class SceneManager;
     void RunPosted();
-    void RunStarts();
-    void RunTicks();
-    void RunLateTicks();
     void ProcessTaps();
-    void FlushDestroyed();
-    void Create(Behaviour& b);
-    void Show(Behaviour& b);
-    void Hide(Behaviour& b);
-    void DestroyNow(std::unique_ptr<Node> node);
-    Node* Place(std::unique_ptr<Node> root, Node* parent, const glm::vec3* worldPosition,
-                const glm::quat* worldRotation);
+    void LayoutCanvases();
+    PointerPick PickAt(glm::vec2 screenPoint) const;
 
-    struct Entry {
-        Behaviour* ptr;
-        Weak<Behaviour> weak;
-    };
-    std::vector<Entry> behaviours_;
-    std::vector<Entry> unstarted_;
-    std::vector<Weak<Node>> destroyQueue_;
-    Scene* building_ = nullptr;
     Weak<Node> pressedPick_;
+    PointerPick releasePick_;
+    std::vector<Canvas*> layoutOrder_;
     std::unique_ptr<PreferenceStore> prefs_;
     std::unique_ptr<SaveStore> saves_;
     std::unique_ptr<EngineAudio> audio_;

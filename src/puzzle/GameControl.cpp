@@ -49,11 +49,14 @@ void GameControl::OnFrame() {
     if (!e.input.Released()) return;
     if (ui && ui->panel && ui->panel->GetNode().ActiveSelf()) return;
     if (isEnd) return;
-    Camera* cam = e.MainCamera();
-    if (!cam) return;
-    ray = cam->ScreenPointToRay(e.input.Position());
-    if (!Raycast(e, ray, kPickDistance, hit)) return;  // a miss leaves a lifted selection lifted
-    Node* picked = hit.node;
+    // The engine cast this release's ray once already; its nearest hit is the one to take.
+    const PointerPick& pick = e.ReleasePick();
+    if (!pick.made) return;
+    ray = pick.ray;
+    Node* picked = pick.node.get();
+    if (!picked || picked->PendingDestroy() || pick.distance > kPickDistance)
+        return;  // a miss leaves a lifted selection lifted
+    hit = RayHit{picked, pick.distance, pick.point};
     if (status == Status::NotSelected) {
         if (picked->ChildCount() == 0) return;
         isEnd = true;

@@ -13,6 +13,7 @@ struct Ray {
 // A camera on its node: looks along the node's forward axis (+Z) with the node's up as up.
 class Camera : public Component {
   public:
+    std::type_index RegistryKey() const override { return typeid(Camera); }
     bool enabled = true;
     bool orthographic = true;
     float orthographicSize = 5.0f;  // half of the visible height, in world units

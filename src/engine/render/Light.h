@@ -9,6 +9,7 @@ namespace sn {
 // light fades to nothing at its range.
 class Light : public Component {
   public:
+    std::type_index RegistryKey() const override { return typeid(Light); }
     enum class Type { Directional, Point };
     Light() = default;
     explicit Light(Type t) : type(t) {}

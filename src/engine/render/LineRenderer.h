@@ -14,6 +14,7 @@ struct ColorVertex;
 // useWorldSpace is off.
 class LineRenderer : public Component {
   public:
+    std::type_index RegistryKey() const override { return typeid(LineRenderer); }
     bool enabled = true;
     bool useWorldSpace = true;
     bool loop = false;

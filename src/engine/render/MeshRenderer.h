@@ -10,6 +10,7 @@ namespace sn {
 // Draws a mesh with a material at its node. Meshes are shared: many pieces can draw one mesh.
 class MeshRenderer : public Component {
   public:
+    std::type_index RegistryKey() const override { return typeid(MeshRenderer); }
     MeshRenderer() = default;
     MeshRenderer(std::shared_ptr<const Mesh> m, Material mat)
         : mesh(std::move(m)), material(std::move(mat)) {}

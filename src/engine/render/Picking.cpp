@@ -33,10 +33,10 @@ float PickVolume::Intersect(const Ray& ray) const {
     return glm::length(worldHit - ray.origin);
 }
 
-bool Raycast(Engine& engine, const Ray& ray, float maxDistance, RayHit& hit) {
+bool Raycast(const Engine& engine, const Ray& ray, float maxDistance, RayHit& hit) {
     hit = RayHit{};
     float best = std::numeric_limits<float>::infinity();
-    for (PickVolume* v : engine.FindAll<PickVolume>()) {
+    for (PickVolume* v : engine.tree.InHierarchyOrder<PickVolume>()) {
         if (!v->enabled || v->GetNode().PendingDestroy()) continue;
         float d = v->Intersect(ray);
         if (d < 0.0f || d > maxDistance || d >= best) continue;

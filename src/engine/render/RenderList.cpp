@@ -38,23 +38,19 @@ struct Found {
     const RenderSettings* settings = nullptr;
 };
 
-void Walk(const Node& node, Found& f) {
-    if (!node.ActiveSelf() || node.PendingDestroy()) return;
-    for (auto& c : node.Components()) {
-        const Component* comp = c.get();
-        if (auto* m = dynamic_cast<const MeshRenderer*>(comp)) {
-            if (m->enabled && m->mesh && !m->mesh->indices.empty()) f.meshes.push_back(m);
-        } else if (auto* s = dynamic_cast<const SpriteRenderer*>(comp)) {
-            if (s->enabled && s->color.a > 0.0f) f.sprites.push_back(s);
-        } else if (auto* l = dynamic_cast<const LineRenderer*>(comp)) {
-            if (l->enabled && l->PositionCount() >= 2) f.lines.push_back(l);
-        } else if (auto* li = dynamic_cast<const Light*>(comp)) {
-            if (li->enabled && li->intensity > 0.0f) f.lights.push_back(li);
-        } else if (auto* rs = dynamic_cast<const RenderSettings*>(comp)) {
-            if (!f.settings) f.settings = rs;
-        }
-    }
-    for (auto& child : node.Children()) Walk(*child, f);
+// What draws, from the tree's registries in hierarchy order (what a walk would have found first
+// comes first, so ties sort as they always did).
+void Gather(const SceneTree& tree, Found& f) {
+    for (const MeshRenderer* m : tree.InHierarchyOrder<MeshRenderer>())
+        if (m->enabled && m->mesh && !m->mesh->indices.empty()) f.meshes.push_back(m);
+    for (const SpriteRenderer* s : tree.InHierarchyOrder<SpriteRenderer>())
+        if (s->enabled && s->color.a > 0.0f) f.sprites.push_back(s);
+    for (const LineRenderer* l : tree.InHierarchyOrder<LineRenderer>())
+        if (l->enabled && l->PositionCount() >= 2) f.lines.push_back(l);
+    for (const Light* li : tree.InHierarchyOrder<Light>())
+        if (li->enabled && li->intensity > 0.0f) f.lights.push_back(li);
+    auto settings = tree.InHierarchyOrder<RenderSettings>();
+    if (!settings.empty()) f.settings = settings[0];
 }
 
 }  // namespace
@@ -62,10 +58,7 @@ void Walk(const Node& node, Found& f) {
 void RenderList::Collect(Engine& engine, const Camera& camera) {
     Clear();
     Found f;
-    for (const Scene* s : {static_cast<const Scene*>(engine.scenes.Active()),
-                           static_cast<const Scene*>(&engine.scenes.Persistent())})
-        if (s)
-            for (auto& root : s->Roots()) Walk(*root, f);
+    Gather(engine.tree, f);
 
     const Node& cn = camera.GetNode();
     view = camera.View();

@@ -5,8 +5,8 @@
 namespace sn {
 
 const RenderSettings* RenderSettings::Find(const Engine& engine) {
-    auto all = engine.FindAll<RenderSettings>();
-    return all.empty() ? nullptr : all.front();
+    auto all = engine.tree.InHierarchyOrder<RenderSettings>();
+    return all.empty() ? nullptr : all[0];
 }
 
 }  // namespace sn

@@ -12,6 +12,7 @@ class Engine;
 // or the camera's clear colour when the gradient is off.
 class RenderSettings : public Component {
   public:
+    std::type_index RegistryKey() const override { return typeid(RenderSettings); }
     glm::vec3 ambientSky{0.55f, 0.6f, 0.7f};
     glm::vec3 ambientGround{0.35f, 0.32f, 0.3f};
     float ambientIntensity = 1.0f;

@@ -11,6 +11,7 @@ namespace sn {
 // otherwise it lies in its node's XY plane. Always drawn with the transparent things.
 class SpriteRenderer : public Component {
   public:
+    std::type_index RegistryKey() const override { return typeid(SpriteRenderer); }
     bool enabled = true;
     std::string texture;  // by name; empty: a plain colour quad
     glm::vec4 color{1.0f};

@@ -31,13 +31,6 @@ void UiBatch::Append(const std::string& texture, bool glyphs, const ColorVertex*
 
 namespace {
 
-void Collect(Node& node, std::vector<Graphic*>& out) {
-    if (!node.ActiveSelf() || node.PendingDestroy()) return;
-    for (auto& c : node.Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
-    for (auto& child : node.Children()) Collect(*child, out);
-}
-
 bool RectOf(const Node& node, glm::vec2& lo, glm::vec2& hi) {
     auto* r = node.GetComponent<UiRect>();
     if (!r) return false;
@@ -50,21 +43,13 @@ bool RectOf(const Node& node, glm::vec2& lo, glm::vec2& hi) {
 
 void UiBatch::Build(Engine& engine, FontSet* fonts) {
     Clear();
-    std::vector<Canvas*> canvases = engine.FindAll<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     const glm::mat4 screen = glm::orthoLH_NO(0.0f, float(std::max(1, engine.screen.width)), 0.0f,
                                              float(std::max(1, engine.screen.height)), -1000.0f, 1000.0f);
-    std::vector<Graphic*> graphics;
-    for (Canvas* canvas : canvases) {
-        Node& root = canvas->GetNode();
-        if (root.Parent() && root.Parent()->GetComponentInParent<Canvas>())
-            continue;  // drawn with its parent
+    for (const EventSystem::CanvasGraphics* group : engine.events.DrawOrder()) {
+        Canvas* canvas = group->canvas;
         Camera* cam = canvas->camera.get();
         passes.push_back({canvas->mode == Canvas::Mode::Camera && cam ? cam->ViewProjection() : screen});
-        graphics.clear();
-        Collect(root, graphics);
-        for (Graphic* g : graphics) {
+        for (Graphic* g : group->graphics) {
             if (g->color.a <= 0.0f) continue;
             const glm::mat4& world = g->GetNode().WorldMatrix();
             if (auto* image = dynamic_cast<Image*>(g))

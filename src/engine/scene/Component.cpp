@@ -2,11 +2,16 @@
 
 #include "engine/Engine.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/SceneTree.h"
 
 namespace sn {
 
 Engine& Component::GetEngine() const {
     return node_->GetEngine();
+}
+
+Component::~Component() {
+    SceneTree::Unregister(*this);
 }
 
 Behaviour::~Behaviour() {
@@ -20,7 +25,7 @@ Behaviour::~Behaviour() {
 void Behaviour::SetEnabled(bool enabled) {
     if (enabled == enabled_) return;
     enabled_ = enabled;
-    GetEngine().OnBehaviourEnabledChanged(*this);
+    GetEngine().tree.OnBehaviourEnabledChanged(*this);
 }
 
 bool Behaviour::IsActiveAndEnabled() const {
@@ -61,8 +66,11 @@ void Behaviour::KeepAcrossScenes() {
     Scene& persistent = GetEngine().scenes.Persistent();
     if (root->GetScene() == &persistent) return;
     if (Scene* from = root->GetScene()) {
+        const bool wasActive = root->ActiveInHierarchy(), wasLive = from->IsLive();
         auto owned = from->RemoveRoot(root);
-        if (owned) persistent.AddRoot(std::move(owned));
+        if (!owned) return;
+        persistent.AddRoot(std::move(owned));
+        GetEngine().tree.OnMoved(*root, wasActive, wasLive);
     }
 }
 

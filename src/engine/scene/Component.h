@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <typeindex>
 
 #include "engine/core/Object.h"
 #include "engine/sched/Routine.h"
@@ -9,20 +10,29 @@ namespace sn {
 
 class Node;
 class Engine;
+struct TypeRegistry;
 
 // Something a node owns: a camera, a pick volume, an interface element, a behaviour.
 class Component : public Object {
   public:
     Component() = default;
+    // Leaves its registry, if it stands in one.
+    ~Component() override;
     Node& GetNode() const { return *node_; }
     Node* NodePtr() const { return node_; }
     Engine& GetEngine() const;
     // Called once the component belongs to its node.
     virtual void OnAttached() {}
+    // The registry the scene tree keeps it in: its own type, unless a family is found together
+    // (every interface graphic, say, in one registry in drawing order).
+    virtual std::type_index RegistryKey() const { return typeid(*this); }
 
   private:
     friend class Node;
+    friend class SceneTree;
     Node* node_ = nullptr;
+    TypeRegistry* registry_ = nullptr;
+    size_t slot_ = 0;
 };
 
 // A component with the game's events. The engine calls, in this order for each object:
@@ -68,7 +78,7 @@ class Behaviour : public Component {
     void KeepAcrossScenes();
 
   private:
-    friend class Engine;
+    friend class SceneTree;
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;

@@ -8,6 +8,7 @@
 #include "engine/Engine.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneTree.h"
 
 namespace sn {
 
@@ -54,6 +55,7 @@ void Node::AdoptChild(std::unique_ptr<Node> child) {
     child->SetSceneRecursive(scene_);
     child->MarkDirty();
     children_.push_back(std::move(child));
+    engine_->tree.Reordered();
 }
 
 std::unique_ptr<Node> Node::DetachFromParent() {
@@ -63,6 +65,7 @@ std::unique_ptr<Node> Node::DetachFromParent() {
         std::unique_ptr<Node> self = std::move(*it);
         sib.erase(it);
         parent_ = nullptr;
+        engine_->tree.Reordered();
         return self;
     }
     if (scene_) return scene_->RemoveRoot(this);
@@ -80,18 +83,13 @@ void Node::SetParent(Node* newParent, bool worldPositionStays) {
     if (newParent) {
         newParent->AdoptChild(std::move(self));
     } else {
-        Scene* target = scene_ ? scene_ : engine_->TargetScene();
+        Scene* target = scene_ ? scene_ : engine_->tree.TargetScene();
         if (!target) return;
         target->AddRoot(std::move(self));
     }
     if (worldPositionStays) SetWorldMatrixKeepingWorld(world);
     MarkDirty();
-    const bool nowLive = scene_ && scene_->IsLive();
-    if (nowLive && !wasLive) {
-        engine_->BringToLife(*this);
-    } else if (nowLive) {
-        engine_->OnActiveChanged(*this, wasActive);
-    }
+    engine_->tree.OnMoved(*this, wasActive, wasLive);
 }
 
 void Node::SetWorldMatrixKeepingWorld(const glm::mat4& world) {
@@ -128,6 +126,7 @@ void Node::SetSiblingIndex(int index) {
     auto self = std::move(sib[size_t(from)]);
     sib.erase(sib.begin() + from);
     sib.insert(sib.begin() + to, std::move(self));
+    engine_->tree.Reordered();
 }
 
 void Node::SetAsLastSibling() {
@@ -156,7 +155,7 @@ void Node::SetActive(bool active) {
     if (active == activeSelf_) return;
     const bool was = ActiveInHierarchy();
     activeSelf_ = active;
-    if (scene_ && scene_->IsLive()) engine_->OnActiveChanged(*this, was);
+    if (scene_ && scene_->IsLive()) engine_->tree.OnActiveChanged(*this, was);
 }
 
 void Node::MarkDirty() {
@@ -242,7 +241,7 @@ void Node::Attach(std::unique_ptr<Component> component) {
     raw->node_ = this;
     components_.push_back(std::move(component));
     raw->OnAttached();
-    engine_->OnComponentAdded(*raw);
+    engine_->tree.OnComponentAdded(*raw);
 }
 
 void Node::SetSceneRecursive(Scene* scene) {

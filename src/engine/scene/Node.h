@@ -17,6 +17,7 @@ class Component;
 
 // A scene node: name, colour tag, ordered children it owns, components it owns, a transform
 // and a shown flag. Destruction is deferred to the end of the frame (Engine::Destroy).
+// Changes that matter to the scene tree (components, shown flags, places) are reported to it.
 class Node final : public Object {
   public:
     Node(Engine& engine, std::string name);
@@ -124,7 +125,7 @@ class Node final : public Object {
 
   private:
     friend class Scene;
-    friend class Engine;
+    friend class SceneTree;
 
     void Attach(std::unique_ptr<Component> component);
     void MarkDirty();

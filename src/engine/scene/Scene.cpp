@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/Engine.h"
+#include "engine/scene/SceneTree.h"
 
 namespace sn {
 
@@ -25,6 +26,7 @@ void Scene::AddRoot(std::unique_ptr<Node> node) {
     node->SetSceneRecursive(this);
     node->MarkDirty();
     roots_.push_back(std::move(node));
+    engine_.tree.Reordered();
 }
 
 std::unique_ptr<Node> Scene::RemoveRoot(Node* node) {
@@ -32,6 +34,7 @@ std::unique_ptr<Node> Scene::RemoveRoot(Node* node) {
     if (it == roots_.end()) return nullptr;
     std::unique_ptr<Node> owned = std::move(*it);
     roots_.erase(it);
+    engine_.tree.Reordered();
     return owned;
 }
 
@@ -48,6 +51,7 @@ void Scene::SetRootIndex(Node* node, int index) {
     auto owned = std::move(roots_[size_t(from)]);
     roots_.erase(roots_.begin() + from);
     roots_.insert(roots_.begin() + to, std::move(owned));
+    engine_.tree.Reordered();
 }
 
 Node* Scene::Find(std::string_view path) const {

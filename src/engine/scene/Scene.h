@@ -32,7 +32,7 @@ class Scene {
     Node* FindWithTag(std::string_view tag) const;
 
   private:
-    friend class Engine;
+    friend class SceneTree;
     friend class SceneManager;
     Engine& engine_;
     std::string name_;

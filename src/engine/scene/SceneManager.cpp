@@ -4,6 +4,7 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/scene/SceneTree.h"
 
 namespace sn {
 
@@ -32,10 +33,11 @@ int SceneManager::BuildIndexOf(std::string_view name) const {
 
 std::unique_ptr<Scene> SceneManager::Build(const Entry& entry) {
     auto scene = std::make_unique<Scene>(engine_, entry.name, entry.buildIndex);
-    Scene* previous = engine_.building_;
-    engine_.building_ = scene.get();
+    SceneTree& tree = engine_.tree;
+    Scene* previous = tree.Building();
+    tree.SetBuilding(scene.get());
     if (entry.builder) entry.builder(*scene);
-    engine_.building_ = previous;
+    tree.SetBuilding(previous);
     return scene;
 }
 
@@ -46,19 +48,12 @@ void SceneManager::Activate(std::unique_ptr<Scene> scene) {
         while (!old->roots_.empty()) {
             std::unique_ptr<Node> root = std::move(old->roots_.back());
             old->roots_.pop_back();
-            engine_.DestroyNow(std::move(root));
+            engine_.tree.DestroyNow(std::move(root));
         }
     }
     active_ = std::move(scene);
     engine_.time.MarkSceneLoaded();
-    active_->live_ = true;
-    // Objects may move their node away (to the persistent root) or place copies while they come
-    // alive; copies come alive as they are placed, so walk the roots as they were.
-    std::vector<Weak<Node>> roots;
-    for (auto& r : active_->roots_) roots.emplace_back(r.get());
-    for (auto& w : roots)
-        if (Node* root = w.get(); root && root->GetScene() && root->GetScene()->IsLive())
-            engine_.BringToLife(*root);
+    engine_.tree.GoLive(*active_);
 }
 
 std::shared_ptr<SceneLoad> SceneManager::LoadAsync(int buildIndex) {
@@ -91,7 +86,7 @@ bool SceneManager::LoadNow(int buildIndex) {
         return false;
     }
     Activate(Build(*e));
-    engine_.FlushDestroyed();
+    engine_.tree.FlushDestroyed();
     return true;
 }
 
@@ -129,14 +124,14 @@ void SceneManager::UnloadAll() {
         while (!active_->roots_.empty()) {
             std::unique_ptr<Node> root = std::move(active_->roots_.back());
             active_->roots_.pop_back();
-            engine_.DestroyNow(std::move(root));
+            engine_.tree.DestroyNow(std::move(root));
         }
         active_.reset();
     }
     while (!persistent_->roots_.empty()) {
         std::unique_ptr<Node> root = std::move(persistent_->roots_.back());
         persistent_->roots_.pop_back();
-        engine_.DestroyNow(std::move(root));
+        engine_.tree.DestroyNow(std::move(root));
     }
 }
 

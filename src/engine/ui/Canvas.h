@@ -14,6 +14,7 @@ class Node;
 // front of a camera in its world units.
 class Canvas : public Component {
   public:
+    std::type_index RegistryKey() const override { return typeid(Canvas); }
     enum class Mode { Overlay, Camera };
     Mode mode = Mode::Overlay;
     glm::vec2 referenceResolution{1080.0f, 1920.0f};

@@ -9,34 +9,48 @@
 #include "engine/ui/UiRect.h"
 
 namespace sn {
-namespace {
-
-void CollectDrawOrder(Node& node, std::vector<Graphic*>& out) {
-    if (!node.ActiveSelf() || node.PendingDestroy()) return;
-    for (auto& c : node.Components())
-        if (auto* g = dynamic_cast<Graphic*>(c.get())) out.push_back(g);
-    for (auto& child : node.Children()) CollectDrawOrder(*child, out);
+const std::vector<const EventSystem::CanvasGraphics*>& EventSystem::DrawOrder() const {
+    const SceneTree& tree = engine_.tree;
+    if (groupsVersion_ != tree.Version()) {
+        groupsVersion_ = tree.Version();
+        groups_.clear();
+        // A nested canvas is drawn with the outermost one above it.
+        auto outermost = [](Node& node) {
+            Canvas* top = nullptr;
+            for (Node* n = &node; n; n = n->Parent())
+                if (auto* c = n->GetComponent<Canvas>()) top = c;
+            return top;
+        };
+        for (Canvas* c : tree.InHierarchyOrder<Canvas>())
+            if (outermost(c->GetNode()) == c) groups_.push_back({c, {}});
+        for (Graphic* g : tree.InHierarchyOrder<Graphic>()) {
+            Canvas* top = outermost(g->GetNode());
+            if (!top) continue;
+            for (CanvasGraphics& group : groups_)
+                if (group.canvas == top) {
+                    group.graphics.push_back(g);
+                    break;
+                }
+        }
+    }
+    // Sort orders may change without the tree changing, so this part runs every time.
+    drawOrder_.clear();
+    for (const CanvasGraphics& group : groups_) drawOrder_.push_back(&group);
+    std::stable_sort(drawOrder_.begin(), drawOrder_.end(),
+                     [](auto* a, auto* b) { return a->canvas->sortOrder < b->canvas->sortOrder; });
+    return drawOrder_;
 }
 
-}  // namespace
-
 std::vector<Node*> EventSystem::ElementsUnder(glm::vec2 p) const {
-    std::vector<Canvas*> canvases = engine_.FindAll<Canvas>();
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
-    std::vector<Graphic*> drawn;
-    for (Canvas* c : canvases) {
-        // Nested canvases are drawn with their parent.
-        if (c->GetNode().Parent() && c->GetNode().Parent()->GetComponentInParent<Canvas>()) continue;
-        CollectDrawOrder(c->GetNode(), drawn);
-    }
     std::vector<Node*> hits;
-    for (auto it = drawn.rbegin(); it != drawn.rend(); ++it) {
-        Graphic* g = *it;
-        if (!g->raycastTarget) continue;
-        auto* r = g->GetNode().GetComponent<UiRect>();
-        if (r && r->ContainsScreenPoint(p)) hits.push_back(g->NodePtr());
-    }
+    const auto& order = DrawOrder();
+    for (auto group = order.rbegin(); group != order.rend(); ++group)
+        for (auto it = (*group)->graphics.rbegin(); it != (*group)->graphics.rend(); ++it) {
+            Graphic* g = *it;
+            if (!g->raycastTarget) continue;
+            auto* r = g->GetNode().GetComponent<UiRect>();
+            if (r && r->ContainsScreenPoint(p)) hits.push_back(g->NodePtr());
+        }
     return hits;
 }
 

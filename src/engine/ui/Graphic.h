@@ -13,6 +13,7 @@ namespace sn {
 // Something drawn on a canvas, with a colour; raycast targets can be found under the pointer.
 class Graphic : public Component {
   public:
+    std::type_index RegistryKey() const override { return typeid(Graphic); }
     glm::vec4 color{1.0f};
     bool raycastTarget = true;
     void SetAlpha(float a) { color.a = a; }

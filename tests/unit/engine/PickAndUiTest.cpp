@@ -58,6 +58,24 @@ TEST_F(PickTest, ATapIsAPressAndReleaseOnTheSameVolume) {
     EXPECT_TRUE(log.empty());
 }
 
+// The game reads the engine's pick of a release instead of casting its own ray.
+TEST_F(PickTest, AReleaseIsPickedOnceForTheFrame) {
+    Node* floor = Box("floor", {0, 0, 0});
+    run.Press({540, 960});
+    EXPECT_FALSE(engine.ReleasePick().made);
+    run.Release({540, 960});
+    const PointerPick& pick = engine.ReleasePick();
+    ASSERT_TRUE(pick.made);
+    EXPECT_EQ(pick.node.get(), floor);
+    EXPECT_NEAR(pick.distance, 9.5f - cam->nearClip, 1e-4f);
+    EXPECT_NEAR(pick.point.z, -0.5f, 1e-4f);
+    run.Frame();
+    EXPECT_FALSE(engine.ReleasePick().made);
+    run.Tap({10, 10});  // made, and missed
+    EXPECT_TRUE(engine.ReleasePick().made);
+    EXPECT_FALSE(engine.ReleasePick().node);
+}
+
 TEST_F(EngineTest, PointerPressAndReleaseInOneFrameAreBothSeen) {
     engine.input.QueueDown({10, 20});
     engine.input.QueueUp({12, 22});
