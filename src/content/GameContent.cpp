@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/Effects.h"
 #include "content/Layout.h"
 #include "content/LayoutBinding.h"
 #include "content/LevelData.h"
@@ -80,6 +81,7 @@ TemplateBuilder LevelBuilder(rules::LevelFile data) {
 
 // The spare floor, the figures and the merge effect: what every board needs.
 void RegisterBoardObjects(Engine& engine) {
+    effects::RegisterTemplates(engine);
     engine.templates.Register("Floor", [](Engine& e) {
         auto holder = std::make_unique<Node>(e, "Floor");
         FillFloorHolder(*holder);
@@ -92,6 +94,7 @@ void RegisterBoardObjects(Engine& engine) {
             doll->SetLocalPosition({0.0f, 0.35f, 0.0f});
             doll->SetLocalScale(0.0f);  // grows in when a floor merges
             looks::Doll(*doll, tag);
+            effects::FigureSpark(*doll);
             return doll;
         });
     }

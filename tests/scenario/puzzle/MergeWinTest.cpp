@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "PuzzleFixture.h"
+#include "engine/render/LineRenderer.h"
 #include "home/DataManager.h"
 #include "state/Save.h"
 
@@ -56,6 +57,15 @@ TEST_F(WinTest, AFullFloorMergesIntoAFigureAndTheLevelIsWonOnce) {
     glm::vec3 before = doll->Forward();
     run.Seconds(0.5);
     EXPECT_NEAR(glm::dot(before, doll->Forward()), 0.0f, 0.05f);  // a quarter turn
+    // A spark rides the spin with its trail drawn behind it, round the figure's head.
+    const LineRenderer* line = doll->GetComponentInChildren<LineRenderer>();
+    ASSERT_NE(line, nullptr);
+    EXPECT_TRUE(line->enabled);
+    ASSERT_GE(line->PositionCount(), 4);
+    const glm::vec3 head = line->GetPosition(0), tail = line->GetPosition(line->PositionCount() - 1);
+    EXPECT_GT(glm::distance(head, tail), 0.1f);
+    EXPECT_NEAR(glm::distance(glm::vec2(head.x, head.z), glm::vec2(doll->Position().x, doll->Position().z)),
+                0.26f * 1.3f, 0.05f);
     // And the board takes no more taps.
     TapFloor(2);
     EXPECT_FALSE(gc().isEnd);
