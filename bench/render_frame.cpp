@@ -25,7 +25,6 @@
 #include "engine/store/MemoryBackend.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
-#include "puzzle/GameCamera.h"
 #include "puzzle/GameControl.h"
 
 namespace {
@@ -87,12 +86,12 @@ int Measure(bool game) {
                          std::make_unique<sn::SaveStore>(std::make_unique<sn::MemoryBackend>()));
         const std::string levels = std::string(STACKNEST_SOURCE_ASSETS) + "/levels";
         sn::content::RegisterGameTemplates(engine, levels);
-        sn::LoadLevel::forcedLevel = LargestLevel(levels);
+        const int level = LargestLevel(levels);
         engine.Prefs().SetInt("Novice", 1);
-        sn::content::RegisterGameScene(engine);
+        sn::content::RegisterGameScene(engine, level);
         if (!engine.scenes.LoadNow(2) || !sn::GameControl::instance) return 1;
-        label = fmt::format("game scene, level {} ({} floors)", sn::LoadLevel::forcedLevel,
-                            sn::GameControl::instance->floor.size());
+        label =
+            fmt::format("game scene, level {} ({} floors)", level, sn::GameControl::instance->floor.size());
     } else {
         sn::content::RegisterDemo(engine, nullptr);
         if (!engine.scenes.LoadNow(sn::content::kDemoScene)) return 1;

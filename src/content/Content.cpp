@@ -5,7 +5,6 @@
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
-#include "puzzle/GameCamera.h"
 
 namespace sn::content {
 namespace {
@@ -30,10 +29,9 @@ void BuildFrame(Scene& scene) {
 void Register(Engine& engine, const ContentOptions& options) {
     if (options.demo) RegisterDemo(engine, options.mixer);
     RegisterGameTemplates(engine, engine.app.assetsDir + "/levels");
-    LoadLevel::forcedLevel = options.level.value_or(0);
     engine.scenes.Register(0, "Load", BuildFrame);
     engine.scenes.Register(1, "Build", BuildFrame);
-    RegisterGameScene(engine);
+    RegisterGameScene(engine, options.level.value_or(0));
 }
 
 bool Start(Engine& engine, const ContentOptions& options) {

@@ -18,6 +18,7 @@
 #include "home/DataManager.h"
 #include "puzzle/GameCamera.h"
 #include "puzzle/GameControl.h"
+#include "puzzle/LoadLevel.h"
 #include "puzzle/UIControl.h"
 #include "rules/BoardLayout.h"
 #include "rules/ColourTag.h"
@@ -178,7 +179,7 @@ void BuildGameInterface(Scene& scene, const Layout& layout) {
     BindFields<UIControl>(layout, *canvas, *uc, kUIControlFields, "UIControl");
 }
 
-void BuildGameScene(Scene& scene, const Layout& layout) {
+void BuildGameScene(Scene& scene, const Layout& layout, int playTestLevel) {
     AddManagers(scene);
     scene.CreateNode("Save")->AddComponent<Save>();
     Node* camNode = scene.CreateNode("Main Camera");
@@ -194,16 +195,17 @@ void BuildGameScene(Scene& scene, const Layout& layout) {
     camNode->AddComponent<GameCamera>();
     looks::GameLights(scene);
     looks::GameBackground(*camNode);
-    scene.CreateNode("LoadLevel")->AddComponent<LoadLevel>();
+    scene.CreateNode("LoadLevel")->AddComponent<LoadLevel>()->forcedLevel = playTestLevel;
     BuildGameInterface(scene, layout);
 }
 
 }  // namespace
 
-void RegisterGameScene(Engine& engine) {
+void RegisterGameScene(Engine& engine, int playTestLevel) {
     std::shared_ptr<const Layout> layout = Layout::Load(engine.app.assetsDir + "/ui/game.json");
     layout->RegisterTemplates(engine);
-    engine.scenes.Register(2, "Game", [layout](Scene& scene) { BuildGameScene(scene, *layout); });
+    engine.scenes.Register(
+        2, "Game", [layout, playTestLevel](Scene& scene) { BuildGameScene(scene, *layout, playTestLevel); });
 }
 
 }  // namespace sn::content

@@ -21,7 +21,8 @@ void RegisterLevel(Engine& engine, const rules::LevelFile& level);
 // The persistent managers every scene carries (copies in later scenes remove themselves).
 void AddManagers(Scene& scene);
 // Scene 2 "Game", its interface from assets/ui/game.json (read once, here) and the interface's
-// stored objects (the flying coin).
-void RegisterGameScene(Engine& engine);
+// stored objects (the flying coin). With a play-testing level above 0 the scene plays that level
+// instead of the stored one.
+void RegisterGameScene(Engine& engine, int playTestLevel = 0);
 
 }  // namespace sn::content

@@ -23,20 +23,4 @@ class GameCamera : public Behaviour {
     float fact_aspect_ratio = 0.0f;
 };
 
-// Spins its node steadily about its depth axis, on real time: a waiting indicator.
-class FailWait : public Behaviour {
-  public:
-    float speed = 1.0f;  // seconds per half-turn
-    void OnSceneStart() override;
-};
-
-// Places the board of the stored level when the game scene is created.
-class LoadLevel : public Behaviour {
-  public:
-    // Play-testing: load this level instead of the stored one (0: the stored one).
-    static inline int forcedLevel = 0;
-    void OnCreated() override;
-    void OnSceneStart() override;
-};
-
 }  // namespace sn
