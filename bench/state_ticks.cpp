@@ -15,6 +15,7 @@
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/scene/Node.h"
+#include "engine/store/DataDir.h"
 #include "engine/store/PreferenceStore.h"
 #include "home/DataManager.h"
 #include "state/OfflineTimeManager.h"
@@ -39,7 +40,7 @@ int main() {
     {
         sn::Engine engine;
         sn::HeadlessRunner run{engine};
-        engine.app.dataDir = dir;
+        sn::DataDir::Set(dir);  // before the first store opens
         const char* src = getenv("STACKNEST_SOURCE_DIR");
         engine.app.assetsDir = std::string(src ? src : ".") + "/assets";
         engine.scenes.Register(1, "Build", [](sn::Scene&) {});

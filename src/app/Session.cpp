@@ -19,7 +19,6 @@ Session::~Session() = default;
 
 bool Session::Start() {
     Engine& engine = *engine_;
-    engine.app.dataDir = options_.dataDir;
     if (!options_.dataDir.empty()) DataDir::Set(options_.dataDir);
     engine.app.assetsDir = AssetsDir();
     // The game's players play into the mixer the audio device pulls from.

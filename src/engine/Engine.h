@@ -61,7 +61,6 @@ struct Application {
     bool quitRequested = false;  // set by Quit(); the platform loop ends
     bool paused = false;
     bool networkReachable = true;  // reported by the platform
-    std::string dataDir;           // where the stores live (empty: the platform default)
     std::string assetsDir;         // the game's data and artwork (levels, catalogue, phrases, textures)
 };
 
