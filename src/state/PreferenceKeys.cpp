@@ -7,7 +7,7 @@ namespace sn {
 namespace {
 using T = PreferenceKey::Type;
 using A = PreferenceKey::Absent;
-constexpr std::array<PreferenceKey, 20> kKeys = {{
+constexpr std::array<PreferenceKey, 21> kKeys = {{
     {"Coin", T::Int, A::HasKey, 0},
     {"nowLevel", T::Int, A::Default, 1},
     {"Levels", T::Int, A::Default, 0},
@@ -28,6 +28,8 @@ constexpr std::array<PreferenceKey, 20> kKeys = {{
     {"Sound", T::Int, A::Default, 1},
     {"Vibrations", T::Int, A::Default, 1},
     {"Voice", T::Int, A::Default, 1},
+    // Pieces paid for: a purchase cut short between the two stores is finished at the next start.
+    {"PaidPieces", T::Int, A::Default, 0},
 }};
 }  // namespace
 

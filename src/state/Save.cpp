@@ -1,12 +1,14 @@
 #include "state/Save.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
 
 namespace sn {
@@ -95,6 +97,76 @@ void Save::Init() {
     isIll = s.ReadBool("IsIll", isIll);
     isTask = s.ReadBool("IsTask", isTask);
     Repair();
+    SettlePurchase();
+}
+
+int Save::PlacedCount() {
+    int placed = 0;
+    for (int r = 0; r < kRoomCount; ++r) placed += int(Placed(r).size());
+    return placed;
+}
+
+std::optional<Save::Bought> Save::Buy(int room, int index, int price, int incomeGain) {
+    if (room < 0 || room >= kRoomCount || index < 0 || size_t(index) >= Offer(room).size()) {
+        LogErrorF("save: no piece to buy at position {} of room {}'s offer", index, room + 1);
+        return std::nullopt;
+    }
+    Engine& e = GetEngine();
+    const size_t r = size_t(room);
+    std::vector<int>& offer = Offer(room);
+    std::vector<int>& pool = Pool(room);
+    Bought bought;
+    bought.piece = offer[size_t(index)];
+    income[r] = int(std::clamp<long long>((long long)income[r] + incomeGain, 0, 1'000'000'000LL));
+    Placed(room).push_back(bought.piece);
+    if (pool.empty()) {
+        offer.erase(std::find(offer.begin(), offer.end(), bought.piece));
+        bought.offerShortened = true;
+        bought.roomComplete = offer.empty();
+        if (bought.roomComplete) isBuild[r] = true;
+    } else {
+        const size_t drawn = size_t(e.random.Range(0, int(pool.size())));
+        offer[size_t(index)] = pool[drawn];
+        pool.erase(pool.begin() + std::ptrdiff_t(drawn));
+    }
+
+    SaveStore& s = e.Saves();
+    s.Begin();
+    SaveDate();
+    s.WriteInt("PiecePrice", price);
+    s.Commit();
+    // A stop here leaves one piece more placed than paid for; the next start pays for it.
+    PreferenceStore& p = e.Prefs();
+    const int coins = p.HasKey("Coin") ? p.GetInt("Coin", 0) : 0;
+    p.Begin();
+    p.SetInt("Coin", int(std::clamp<long long>((long long)coins - price, INT_MIN, INT_MAX)));
+    p.SetInt("PaidPieces", PlacedCount());
+    p.Commit();
+    return bought;
+}
+
+void Save::SettlePurchase() {
+    PreferenceStore& p = GetEngine().Prefs();
+    const int placed = PlacedCount();
+    // Saves from before purchases were counted: everything placed has been paid for.
+    if (!p.HasKey("PaidPieces")) {
+        p.SetInt("PaidPieces", placed);
+        return;
+    }
+    const int paid = p.GetInt("PaidPieces", placed);
+    if (paid == placed) return;
+    p.Begin();
+    if (paid == placed - 1) {
+        const int price = std::max(0, GetEngine().Saves().ReadInt("PiecePrice", 0));
+        const int coins = p.HasKey("Coin") ? p.GetInt("Coin", 0) : 0;
+        p.SetInt("Coin", int(std::clamp<long long>((long long)coins - price, INT_MIN, INT_MAX)));
+        LogInfoF("save: the last purchase was stopped before its {} coins were taken; taken now", price);
+    } else {
+        // A store lost or damaged apart from the other: the lists hold what the player has.
+        LogWarnF("preference \"PaidPieces\" was {} with {} pieces placed; repaired", paid, placed);
+    }
+    p.SetInt("PaidPieces", placed);
+    p.Commit();
 }
 
 void Save::SaveDate() {

@@ -42,6 +42,21 @@ class Save : public Behaviour {
     std::vector<int>& Placed(int room);
     std::vector<int>& Offer(int room);
 
+    // What a purchase did to the room's lists, for the shop to show.
+    struct Bought {
+        int piece = 0;                // the furniture number now placed
+        bool offerShortened = false;  // the pool was empty: the bought card goes, the rest move up
+        bool roomComplete = false;    // that was the room's last piece
+    };
+    // Buys the piece at position index of room's offer for price coins: "Coin" falls by price, the
+    // room's income rises by incomeGain, the piece joins the placed list and the offer is refilled
+    // from the pool (or shortened once the pool is empty), and everything is stored. A stop at any
+    // instant leaves the purchase either not made or made once: the lists and the price go to the
+    // save store in one transaction, then the coins with the count of pieces paid for to the
+    // preference store in another; a start that finds one piece more placed than paid for takes
+    // that price then. Nothing when room or index names no offered piece (logged).
+    std::optional<Bought> Buy(int room, int index, int price, int incomeGain = 2);
+
     // Number of repairs made to tampered data by the last Init (each logged once).
     int RepairCount() const { return repairs_; }
 
@@ -50,6 +65,9 @@ class Save : public Behaviour {
     void Repair();
     void RepairArrays();
     void RepairRoom(int room);
+    // Completes a purchase a stop cut short between its two stores (see Buy).
+    void SettlePurchase();
+    int PlacedCount();
 
     std::optional<SaveStart> start_;
     int repairs_ = 0;

@@ -57,7 +57,7 @@ TEST_F(SaveTestF, FreshInstallPreferenceDefaults) {
         EXPECT_FALSE(prefs().HasKey(key)) << key;
     EXPECT_EQ(PreferenceKeys::Find("SilhouettesSchedule")->type, PreferenceKey::Type::Float);
     EXPECT_EQ(PreferenceKeys::Find("LastTime")->absent, PreferenceKey::Absent::Now);
-    EXPECT_EQ(PreferenceKeys::All().size(), 20u);
+    EXPECT_EQ(PreferenceKeys::All().size(), 21u);
     EXPECT_EQ(PreferenceKeys::Find("Unknown"), nullptr);
 }
 
@@ -204,6 +204,72 @@ TEST_F(SaveTestF, ACompleteRoomIsRecognisedFromItsLists) {
     EXPECT_TRUE(s->isBuild[0]);
     EXPECT_EQ(s->oneRoom.size(), 11u);
     EXPECT_EQ(s->RepairCount(), 1);
+}
+
+TEST_F(SaveTestF, APurchaseRefillsThenShortensTheOfferThenCompletesTheRoom) {
+    // Room one with two pieces on offer and one left in the pool.
+    saves().WriteIntList("OneRoom", std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8});
+    saves().WriteIntList("RandomOne", std::vector<int>{9, 10});
+    saves().WriteIntList("One", std::vector<int>{11});
+    prefs().SetInt("Coin", 100);
+    Save* s = MakeSave();
+    auto b = s->Buy(0, 1, 30);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(b->piece, 10);
+    EXPECT_FALSE(b->offerShortened);
+    EXPECT_THAT(s->randomOne, ElementsAre(9, 11));
+    b = s->Buy(0, 0, 30);
+    EXPECT_TRUE(b->offerShortened && !b->roomComplete);
+    EXPECT_THAT(s->randomOne, ElementsAre(11));
+    b = s->Buy(0, 0, 30);
+    EXPECT_TRUE(b->roomComplete);
+    EXPECT_TRUE(s->isBuild[0]);
+    EXPECT_EQ(s->income[0], 20 + 3 * 2);
+    EXPECT_EQ(prefs().GetInt("Coin"), 10);
+    // Everything went to the stores: a restart sees the same.
+    Reopen();
+    Save* again = MakeSave();
+    EXPECT_EQ(again->oneRoom.size(), 11u);
+    EXPECT_TRUE(again->isBuild[0]);
+    EXPECT_EQ(prefs().GetInt("Coin"), 10);
+    EXPECT_FALSE(s->Buy(0, 0, 30)) << "a complete room has nothing to buy";
+    EXPECT_FALSE(s->Buy(5, 0, 30));
+}
+
+// A stop is modelled by restoring the rows of a store to what they held before the purchase, as if
+// its commit had never reached the file; the save store is written first, so it is never behind.
+TEST_F(SaveTestF, APurchaseStoppedAtAnyPointIsMadeOnceOrNotAtAll) {
+    struct Case {
+        const char* stop;
+        bool saveLanded, prefsLanded;
+        int coins;
+        size_t placed;
+    };
+    for (const Case& c : {Case{"before the save commit", false, false, 100, 0},
+                          Case{"between the two commits", true, false, 60, 1},
+                          Case{"after both commits", true, true, 60, 1}}) {
+        SCOPED_TRACE(c.stop);
+        prefRows->clear();
+        saveRows->clear();
+        Reopen();
+        prefs().SetInt("Coin", 100);
+        Save* s = MakeSave();
+        s->randomOne = {3, 4};
+        s->one.erase(std::remove_if(s->one.begin(), s->one.end(), [](int f) { return f == 3 || f == 4; }),
+                     s->one.end());
+        s->SaveDate();
+        const MemoryBackend::Rows prefsBefore = *prefRows, saveBefore = *saveRows;
+        ASSERT_TRUE(s->Buy(0, 0, 40));
+        if (!c.saveLanded) *saveRows = saveBefore;
+        if (!c.prefsLanded) *prefRows = prefsBefore;
+        for (int restart = 0; restart < 2; ++restart) {
+            Reopen();
+            Save* after = MakeSave();
+            EXPECT_EQ(prefs().GetInt("Coin"), c.coins);
+            EXPECT_EQ(after->oneRoom.size(), c.placed);
+        }
+    }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
 }  // namespace
