@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The long crash test of the stores: a writer killed with SIGKILL at random moments, 500 times by
-# default, each kill followed by integrity_check and a check of every reported write.
-# usage: bench/crash.sh [kills]   (STACKNEST_BUILD_DIR picks the build, default build/release)
+# The long crash tests of the stores, each kill followed by integrity_check and the checks of its test:
+#  - a store writer killed with SIGKILL at random moments, checking every reported write;
+#  - the real game, headless at time scale 100, killed the same way, checking that both stores stay
+#    whole and their multi-key invariants hold.
+# usage: bench/crash.sh [kills]   (default 1000 each; STACKNEST_BUILD_DIR picks the build, default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${STACKNEST_BUILD_DIR:-build/release}
@@ -10,4 +12,6 @@ if [ ! -x "$test_binary" ]; then
   echo "crash.sh: $test_binary is missing; build first (./dev build release)" >&2
   exit 1
 fi
-STACKNEST_CRASH_KILLS=${1:-500} "$test_binary" --gtest_filter='StoreCrash.*' --gtest_brief=1
+kills=${1:-1000}
+STACKNEST_CRASH_KILLS=$kills STACKNEST_GAME_KILLS=$kills "$test_binary" \
+  --gtest_filter='StoreCrash.*:GameCrash.*' --gtest_brief=1

@@ -74,6 +74,7 @@ void DataManager::OnSceneStart() {
         if (!save->isBuild[size_t(i)]) save->timer[size_t(i)] = save->timer[size_t(i)] - away;
         if (!save->isIncome[size_t(i)]) save->times[size_t(i)] = save->times[size_t(i)] - away;
     }
+    save->ClampCountdowns();
     save->SaveDate();
     Languages();
     InvokeRepeating("BuildRoom", 0.0f, 1.0f, [this] { BuildRoom(); });
@@ -138,6 +139,7 @@ int DataManager::LastRoom() {
 void DataManager::BuildRoom() {
     Save* save = Save::instance;
     if (!save) return;
+    save->ClampCountdowns();
     Engine& e = GetEngine();
     // A redraw and the timer it restarts are one step: stored together.
     e.Saves().Begin();
@@ -164,6 +166,7 @@ void DataManager::BuildRoom() {
 void DataManager::BuildIncome() {
     Save* save = Save::instance;
     if (!save) return;
+    save->ClampCountdowns();
     Engine& e = GetEngine();
     bool changed = false;
     auto store = [&] {

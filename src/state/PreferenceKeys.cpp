@@ -1,6 +1,12 @@
 #include "state/PreferenceKeys.h"
 
 #include <array>
+#include <climits>
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/store/PreferenceStore.h"
+#include "rules/LevelFile.h"
 
 namespace sn {
 
@@ -35,6 +41,81 @@ constexpr std::array<PreferenceKey, 21> kKeys = {{
 
 std::span<const PreferenceKey> PreferenceKeys::All() {
     return kKeys;
+}
+
+namespace {
+struct Range {
+    std::string_view key;
+    double least, most;
+};
+// The values whose meaning bounds them; the others may hold any value of their type.
+constexpr std::array<Range, 8> kRanges = {{
+    {"nowLevel", 1, rules::kMaxLevel},
+    {"Levels", 0, INT_MAX},
+    {"UseProp", 0, INT_MAX},
+    {"AD", 0, INT_MAX},
+    {"Purchase", 0, INT_MAX},
+    {"Illustrations", 0, INT_MAX},
+    {"PaidPieces", 0, INT_MAX},
+    {"SilhouettesSchedule", 0, 1},
+}};
+
+StoreType StoreTypeOf(PreferenceKey::Type type) {
+    switch (type) {
+        case PreferenceKey::Type::Int:
+            return StoreType::Int;
+        case PreferenceKey::Type::Float:
+            return StoreType::Float;
+        default:
+            return StoreType::String;
+    }
+}
+}  // namespace
+
+int PreferenceKeys::Repair(PreferenceStore& prefs) {
+    int repaired = 0;
+    prefs.Begin();
+    for (const PreferenceKey& k : All()) {
+        const auto type = prefs.TypeOf(k.key);
+        // A key whose presence is all that counts means the same whatever it holds.
+        if (!type || k.absent == PreferenceKey::Absent::Presence) continue;
+        if (*type != StoreTypeOf(k.type)) {
+            LogWarnF("preference \"{}\" holds a {}, not a {}; reset to its default", k.key,
+                     StoreTypeName(int(*type)), StoreTypeName(int(StoreTypeOf(k.type))));
+            ++repaired;
+            if (k.type == PreferenceKey::Type::Int)
+                prefs.SetInt(k.key, k.intDefault);
+            else if (k.type == PreferenceKey::Type::Float)
+                prefs.SetFloat(k.key, k.floatDefault);
+            else if (k.absent == PreferenceKey::Absent::Now)
+                prefs.DeleteKey(k.key);  // "the present moment" has no stored form of its own
+            else
+                prefs.SetString(k.key, k.stringDefault);
+            continue;
+        }
+        const Range* range = nullptr;
+        for (const Range& r : kRanges)
+            if (r.key == k.key) range = &r;
+        if (!range || k.type == PreferenceKey::Type::String) continue;
+        if (k.type == PreferenceKey::Type::Int) {
+            const int v = prefs.GetInt(k.key, k.intDefault);
+            if (v >= range->least && v <= range->most) continue;
+            // A level that is not one starts over at the default; a count below zero is zero.
+            const int fixed = k.key == "nowLevel" ? k.intDefault : int(range->least);
+            LogWarnF("preference \"{}\" was {}; repaired to {}", k.key, v, fixed);
+            prefs.SetInt(k.key, fixed);
+        } else {
+            const float v = prefs.GetFloat(k.key, k.floatDefault);
+            if (std::isfinite(v) && v >= range->least && v <= range->most) continue;
+            const float fixed =
+                std::isnan(v) ? k.floatDefault : float(std::clamp(double(v), range->least, range->most));
+            LogWarnF("preference \"{}\" was {}; repaired to {}", k.key, v, fixed);
+            prefs.SetFloat(k.key, fixed);
+        }
+        ++repaired;
+    }
+    prefs.Commit();
+    return repaired;
 }
 
 const PreferenceKey* PreferenceKeys::Find(std::string_view key) {

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
+#include "state/PreferenceKeys.h"
 
 namespace sn {
 
@@ -97,7 +98,17 @@ void Save::Init() {
     isIll = s.ReadBool("IsIll", isIll);
     isTask = s.ReadBool("IsTask", isTask);
     Repair();
+    repairs_ += PreferenceKeys::Repair(GetEngine().Prefs());
     SettlePurchase();
+}
+
+void Save::ClampCountdowns() {
+    const auto clamp = [](std::vector<float>& v, float period) {
+        for (float& t : v)
+            if (!(t <= period)) t = period;  // NaN too
+    };
+    clamp(timer, kOfferPeriod);
+    clamp(times, kIncomePeriod);
 }
 
 int Save::PlacedCount() {
@@ -243,8 +254,8 @@ void Save::RepairArrays() {
     };
     fill(timer, st.timer, "Timer");
     fill(times, st.times, "Times");
-    countdowns(timer, st.timer, 600.0f, "Timer");
-    countdowns(times, st.times, 1800.0f, "Times");
+    countdowns(timer, st.timer, kOfferPeriod, "Timer");
+    countdowns(times, st.times, kIncomePeriod, "Times");
     auto flags = [&](std::vector<bool>& v, const std::vector<bool>& start, std::string_view key) {
         if (v.size() == n) return;
         const size_t had = v.size();
@@ -261,9 +272,11 @@ void Save::RepairArrays() {
         const size_t had = income.size();
         income.resize(n);
         for (size_t r = 0; r < n; ++r) {
-            // A room's income is its base plus 2 per piece placed; it never falls below that.
+            // A room's income is its base plus 2 per piece placed: never below that, never above what
+            // the whole room gives.
             const long long least = (long long)st.income[r] + 2LL * (long long)Placed(int(r)).size();
-            if (r >= had || income[r] < 0) {
+            const long long most = (long long)st.income[r] + 2LL * kRoomPieces[r];
+            if (r >= had || income[r] < 0 || income[r] > most) {
                 income[r] = int(std::min<long long>(least, 1'000'000'000LL));
                 ++fixed;
             }

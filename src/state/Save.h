@@ -37,6 +37,10 @@ class Save : public Behaviour {
     // Writes "Timer" to "Income"; never "Level", "IsIll" or "IsTask".
     void SaveDate();
 
+    // Keeps every countdown within its period: a clock set back makes the time away negative, which
+    // would otherwise add to them. Run before each tick.
+    void ClampCountdowns();
+
     // The room's pool, placed and offer lists by room index 0 to 4.
     std::vector<int>& Pool(int room);
     std::vector<int>& Placed(int room);

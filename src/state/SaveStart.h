@@ -10,6 +10,9 @@ namespace sn {
 // Pieces of furniture per room, rooms "One" to "Five".
 inline constexpr std::array<int, 5> kRoomPieces = {11, 20, 22, 15, 15};
 inline constexpr int kRoomCount = 5;
+// The periods of a room's offer redraw and of its income, in seconds.
+inline constexpr float kOfferPeriod = 600.0f;
+inline constexpr float kIncomePeriod = 1800.0f;
 
 // The save holder's configured start values: what a fresh install holds.
 struct SaveStart {

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,11 @@ class KeyValueStore {
     KeyValueStore& operator=(KeyValueStore&&) noexcept = default;
 
     bool HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+    // The type the key holds; nullopt when absent.
+    std::optional<StoreType> TypeOf(std::string_view key) const {
+        const auto it = values_.find(key);
+        return it == values_.end() ? std::nullopt : std::optional<StoreType>(it->second.type);
+    }
     // The bytes stored under key when they hold a value of type; nullptr when the key is absent or
     // holds another type (logged the first time for each key).
     const StoreBytes* Find(std::string_view key, StoreType type) const;

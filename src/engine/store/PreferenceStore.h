@@ -26,6 +26,7 @@ class PreferenceStore {
     bool SetString(std::string_view key, std::string_view value);
 
     bool HasKey(std::string_view key) const { return store_.HasKey(key); }
+    std::optional<StoreType> TypeOf(std::string_view key) const { return store_.TypeOf(key); }
     bool DeleteKey(std::string_view key) { return store_.Delete(key); }
     bool DeleteAll() { return store_.DeleteAll(); }
     // The writes between Begin and the matching Commit are stored together or not at all, also when

@@ -299,5 +299,28 @@ TEST(CatalogueFile, BadFieldsKeepTheirBuiltInValueWithOneLineEach) {
     SetLogSink({});
 }
 
+// The last run seems to lie in the future (a clock set back): the time away is negative.
+struct ClockBackTest : HomeTest, ::testing::WithParamInterface<int> {};
+
+TEST_P(ClockBackTest, NeverStoresACountdownPastItsPeriodAndTheTicksGoOn) {
+    LeftAgo(GetParam());
+    Start();
+    run.Frame();
+    run.Seconds(2.0);
+    const auto timer = saves().ReadFloatArray("Timer", {});
+    const auto times = saves().ReadFloatArray("Times", {});
+    ASSERT_EQ(timer.size(), 5u);
+    ASSERT_EQ(times.size(), 5u);
+    EXPECT_LT(timer[0], 600.0f) << "the offer countdown runs";
+    EXPECT_LT(times[0], 1800.0f) << "the income countdown runs";
+    for (size_t r = 0; r < 5; ++r) {
+        EXPECT_LE(timer[r], 600.0f) << r;
+        EXPECT_LE(times[r], 1800.0f) << r;
+    }
+}
+
+// A day, and about a century (where one second is lost to float rounding).
+INSTANTIATE_TEST_SUITE_P(HomeTest, ClockBackTest, ::testing::Values(-86400, -2'000'000'000));
+
 }  // namespace
 }  // namespace sn::test

@@ -1,3 +1,6 @@
+#include <limits>
+
+#include <fmt/format.h>
 #include <gmock/gmock.h>
 
 #include "state/DailyProgress.h"
@@ -270,6 +273,55 @@ TEST_F(SaveTestF, APurchaseStoppedAtAnyPointIsMadeOnceOrNotAtAll) {
         }
     }
     EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+TEST_F(SaveTestF, StoredPreferencesOutsideTheirMeaningAreRepairedOnceAndTheRepairIsStored) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* key;
+        float stored;  // as a float for "SilhouettesSchedule", as an int otherwise
+        float repaired;
+    };
+    for (const Case& c : {Case{"SilhouettesSchedule", nan, 0.0f}, Case{"SilhouettesSchedule", -inf, 0.0f},
+                          Case{"SilhouettesSchedule", -3e38f, 0.0f}, Case{"SilhouettesSchedule", -5.0f, 0.0f},
+                          Case{"SilhouettesSchedule", 7.5f, 1.0f}, Case{"nowLevel", 0, 1},
+                          Case{"nowLevel", 100000, 1}, Case{"Levels", -2, 0}, Case{"Illustrations", -1, 0}}) {
+        SCOPED_TRACE(fmt::format("{} = {}", c.key, c.stored));
+        prefRows->clear();
+        saveRows->clear();
+        warnings.clear();
+        Reopen();
+        const bool isFloat = std::string_view(c.key) == "SilhouettesSchedule";
+        if (isFloat)
+            prefs().SetFloat(c.key, c.stored);
+        else
+            prefs().SetInt(c.key, int(c.stored));
+        MakeSave();
+        EXPECT_EQ(WarningsContaining(c.key), 1u);
+        for (int restart = 0; restart < 2; ++restart) {
+            Reopen();
+            if (isFloat)
+                EXPECT_EQ(prefs().GetFloat(c.key, -1.0f), c.repaired);
+            else
+                EXPECT_EQ(prefs().GetInt(c.key, -1), int(c.repaired));
+            MakeSave();
+        }
+        EXPECT_EQ(warnings.size(), 1u) << "the repair is stored: no warning at the next starts";
+    }
+    // A value of another type is replaced by its default; sound values are left as they are.
+    prefRows->clear();
+    warnings.clear();
+    Reopen();
+    prefs().SetString("Coin", "lots");
+    prefs().SetInt("nowLevel", 37);
+    prefs().SetFloat("SilhouettesSchedule", 0.5f);
+    prefs().SetInt("Novice", 1);
+    MakeSave();
+    EXPECT_EQ(prefs().GetInt("Coin", -1), 0);
+    EXPECT_EQ(prefs().GetInt("nowLevel"), 37);
+    EXPECT_EQ(prefs().GetFloat("SilhouettesSchedule"), 0.5f);
+    EXPECT_EQ(warnings.size(), 1u);
 }
 
 }  // namespace

@@ -60,5 +60,22 @@ TEST(StoreCheckpoint, TheWorkerCheckpointsAfterEnoughCommitsOrAfterItsInterval) 
     }
 }
 
+TEST(StoreCheckpoint, UnderSteadyCommitsTheLogIsRestartedOncePastItsBound) {
+    TempDir dir;
+    SqliteOptions options;
+    options.checkpointAfterCommits = 16;
+    options.checkpointInterval = std::chrono::milliseconds(5);
+    options.restartLogBytes = 256 * 1024;
+    SaveStore save(OpenFile(dir / "save.db", options));
+    const std::vector<int> list(2000, 7);
+    std::uintmax_t largest = 0;
+    // About 36 MB of log in all, with no pause for a passive checkpoint to catch up.
+    for (int i = 0; i < 3000; ++i) {
+        ASSERT_TRUE(save.WriteIntList(i % 2 ? "One" : "Two", list));
+        if (i % 50 == 0) largest = std::max(largest, std::filesystem::file_size(dir / "save.db-wal"));
+    }
+    EXPECT_LT(largest, std::uintmax_t{4} << 20);
+}
+
 }  // namespace
 }  // namespace sn::test

@@ -142,5 +142,73 @@ TEST(StoreDamage, TamperedRowsAreSkippedOneLineEachAndTheRestLoads) {
     EXPECT_EQ(log.Lines().size(), 4u);
 }
 
+TEST(StoreDamage, AKeyChangedInPlaceFailsTheOpeningCheck) {
+    TempDir dir;
+    const auto path = dir / "save.db";
+    {
+        SaveStore save(OpenFile(path));
+        save.WriteInt("Coin", 1);
+        save.WriteInt("Level", 2);
+        save.WriteInt("Timer", 3);
+    }
+    // One byte of a key changed: the rows are out of key order, which only the full check sees.
+    std::string bytes = ReadFile(path);
+    const size_t at = bytes.find("Level");
+    ASSERT_NE(at, std::string::npos);
+    bytes[at] = 'Z';
+    WriteFile(path, bytes);
+    LogCapture log;
+    SaveStore save(OpenFile(path));
+    EXPECT_EQ(log.CountContaining("integrity check"), 1u);
+    EXPECT_FALSE(save.HasKey("Zevel"));
+    EXPECT_FALSE(dir.FilesStartingWith("save.db.corrupt-").empty());
+}
+
+TEST(StoreDamage, ASchemaNotOursIsRebuiltKeepingEveryReadableValueAndNothingInItRuns) {
+    struct Case {
+        const char* name;
+        const char* sql;
+    };
+    const std::vector<Case> cases = {
+        {"a trigger that grows the file",
+         "CREATE TRIGGER grow AFTER UPDATE ON entries BEGIN "
+         "INSERT INTO entries VALUES(new.key || 'x', 1, randomblob(1000000)); END"},
+        {"a view and a table of someone else's", "CREATE VIEW v AS SELECT 1; CREATE TABLE other(x)"},
+        {"an index over the values", "CREATE INDEX byValue ON entries(value)"},
+        {"a table without its primary key, with duplicate and NULL rows",
+         "CREATE TABLE copy AS SELECT * FROM entries; DROP TABLE entries; "
+         "CREATE TABLE entries(key TEXT, type INTEGER, value BLOB); "
+         "INSERT INTO entries VALUES('Level', 1, x'03000000'); INSERT INTO entries SELECT * FROM copy; "
+         "INSERT INTO entries VALUES(NULL, 1, x'00000000'); DROP TABLE copy"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto path = dir / "save.db";
+        {
+            SaveStore save(OpenFile(path));
+            save.WriteInt("Level", 12);
+            save.WriteIntList("One", std::vector<int>{4, 5});
+        }
+        Exec(path, c.sql);
+        {
+            LogCapture log;
+            SaveStore save(OpenFile(path));
+            EXPECT_EQ(save.ReadInt("Level", 0), 12);
+            EXPECT_EQ(save.ReadIntList("One", {}), (std::vector<int>{4, 5}));
+            EXPECT_EQ(log.CountContaining("kept in a fresh file"), 1u);
+            EXPECT_EQ(log.Lines().size(), 1u);
+            EXPECT_TRUE(save.WriteInt("Level", 13));
+        }
+        EXPECT_FALSE(dir.FilesStartingWith("save.db.corrupt-").empty());
+        EXPECT_LT(std::filesystem::file_size(path), 64u * 1024) << "nothing from the old file ran";
+        LogCapture log;
+        SaveStore save(OpenFile(path));
+        EXPECT_EQ(save.ReadInt("Level", 0), 13);
+        EXPECT_FALSE(save.HasKey("Levelx"));
+        EXPECT_TRUE(log.Lines().empty());
+    }
+}
+
 }  // namespace
 }  // namespace sn::test

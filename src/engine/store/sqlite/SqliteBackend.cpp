@@ -5,7 +5,9 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <system_error>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/store/sqlite/SqliteCheckpointer.h"
@@ -13,12 +15,25 @@
 namespace sn {
 namespace {
 
-enum class Outcome { Ok, Damaged, Failed };
+// Rebuild: the file is sound and its rows readable, but its schema is not exactly ours (a table
+// without its primary key, triggers, views, other objects): its rows go to a fresh file.
+enum class Outcome { Ok, Damaged, Failed, Rebuild };
+
+constexpr const char* kTableSql =
+    "CREATE TABLE entries(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value BLOB NOT NULL) "
+    "WITHOUT ROWID";
+
+struct Row {
+    std::int64_t type;
+    std::vector<std::uint8_t> value;
+};
 
 struct Attempt {
     sqlite3* db = nullptr;
     Outcome outcome = Outcome::Ok;
     std::string reason;
+    // What a file to be rebuilt held, by key; of duplicate keys the last row read.
+    std::map<std::string, Row, std::less<>> rows;
 };
 
 // Corruption means the file is ours but unreadable; anything else (permissions, a full disk, a lock
@@ -43,6 +58,60 @@ int QueryText(sqlite3* db, const char* sql, std::string& text) {
             rc = SQLITE_OK;
         }
     }
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+// A file is only data: nothing stored in it (triggers, views, functions named by its schema) may run
+// when the game reads or writes it.
+void MakeDefensive(sqlite3* db) {
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr);
+}
+
+// Whether the schema is exactly the one table this game creates (or empty, for a new file).
+int SchemaIsOurs(sqlite3* db, bool& ours) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema", -1, &statement,
+                                nullptr);
+    ours = true;
+    int objects = 0;
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        const auto text = [&](int column) {
+            const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
+            return std::string_view(chars ? chars : "");
+        };
+        ++objects;
+        ours = ours && objects == 1 && text(0) == "table" && text(1) == "entries" && text(2) == "entries" &&
+               text(3) == kTableSql;
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
+    sqlite3_finalize(statement);
+    return rc;
+}
+
+// Reads every row with a text key, an integer type and a blob value; the others are left behind
+// with the old file (the store above would skip them anyway).
+int ReadRows(sqlite3* db, Attempt& a) {
+    sqlite3_stmt* statement = nullptr;
+    int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM entries", -1, &statement, nullptr);
+    while (rc == SQLITE_OK && (rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        rc = SQLITE_OK;
+        if (sqlite3_column_type(statement, 0) != SQLITE_TEXT ||
+            sqlite3_column_type(statement, 1) != SQLITE_INTEGER ||
+            sqlite3_column_type(statement, 2) != SQLITE_BLOB)
+            continue;
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 2));
+        const auto size = size_t(sqlite3_column_bytes(statement, 2));
+        Row row{sqlite3_column_int64(statement, 1), {}};
+        if (data) row.value.assign(data, data + size);
+        a.rows.insert_or_assign(std::string(key, size_t(sqlite3_column_bytes(statement, 0))), std::move(row));
+    }
+    if (rc == SQLITE_DONE) rc = SQLITE_OK;
     sqlite3_finalize(statement);
     return rc;
 }
@@ -79,6 +148,7 @@ Attempt TryOpen(const std::filesystem::path& path) {
         return Fail(a, outcome, a.db ? sqlite3_errmsg(a.db) : sqlite3_errstr(rc));
     }
     sqlite3_extended_result_codes(a.db, 1);
+    MakeDefensive(a.db);
     // Only another program sharing the file can hold the write lock; wait for it briefly.
     sqlite3_busy_timeout(a.db, 250);
     // Closing would fold the log into the file; a file about to be moved aside must stay as it was.
@@ -86,17 +156,25 @@ Attempt TryOpen(const std::filesystem::path& path) {
 
     // Everything is checked before anything is written, so a file found wanting is moved aside untouched.
     std::string text;
-    if ((rc = QueryText(a.db, "PRAGMA quick_check", text)) != SQLITE_OK) {
+    // The full check, not the quick one: a key changed in place passes the quick check, and the game
+    // would then add a second row for a key it can no longer find. The stores are a few KB.
+    if ((rc = QueryText(a.db, "PRAGMA integrity_check(1)", text)) != SQLITE_OK) {
         return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
     }
-    if (text != "ok") return Fail(a, Outcome::Damaged, "quick check: " + text);
-    if ((rc = QueryText(a.db, "SELECT count(*) FROM sqlite_schema WHERE name = 'entries'", text)) !=
-        SQLITE_OK) {
-        return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
-    }
-    if (text != "0" && QueryText(a.db, "SELECT key, type, value FROM entries LIMIT 0", text) != SQLITE_OK) {
-        // Our table name taken by a table of another shape: not a file we wrote.
-        return Fail(a, Outcome::Damaged, sqlite3_errmsg(a.db));
+    if (text != "ok") return Fail(a, Outcome::Damaged, "integrity check: " + text);
+    bool ours = true;
+    if ((rc = SchemaIsOurs(a.db, ours)) != SQLITE_OK) return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
+    if (!ours) {
+        if ((rc = QueryText(a.db,
+                            "SELECT count(*) FROM sqlite_schema WHERE name = 'entries' AND type = 'table'",
+                            text)) != SQLITE_OK) {
+            return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
+        }
+        // No table of ours at all, or one of another shape: not a file we wrote.
+        if (text == "0") return Fail(a, Outcome::Damaged, "no table of this game's");
+        if (ReadRows(a.db, a) != SQLITE_OK) return Fail(a, Outcome::Damaged, sqlite3_errmsg(a.db));
+        Attempt rebuild = Fail(std::move(a), Outcome::Rebuild, "its schema is not this game's");
+        return rebuild;
     }
 
     if ((rc = QueryText(a.db, "PRAGMA journal_mode=WAL", text)) != SQLITE_OK) {
@@ -111,15 +189,18 @@ Attempt TryOpen(const std::filesystem::path& path) {
                            nullptr, nullptr, nullptr)) != SQLITE_OK) {
         return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
     }
-    if ((rc = sqlite3_exec(a.db,
-                           "CREATE TABLE IF NOT EXISTS entries(key TEXT PRIMARY KEY NOT NULL, "
-                           "type INTEGER NOT NULL, value BLOB NOT NULL) WITHOUT ROWID",
-                           nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    if ((rc = sqlite3_exec(a.db, (std::string(kTableSql).insert(13, "IF NOT EXISTS ")).c_str(), nullptr,
+                           nullptr, nullptr)) != SQLITE_OK) {
         return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
     }
     // At quit, closing the last connection folds the log into the file and removes it.
     sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return a;
+}
+
+// A null pointer binds NULL, which the key column refuses; an empty view may carry one.
+void BindKey(sqlite3_stmt* statement, std::string_view key) {
+    sqlite3_bind_text(statement, 1, key.data() ? key.data() : "", int(key.size()), SQLITE_STATIC);
 }
 
 std::string UtcStamp() {
@@ -154,15 +235,17 @@ std::filesystem::path MoveAside(const std::filesystem::path& path) {
 }  // namespace
 
 std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& path, SqliteOptions options) {
+    std::map<std::string, Row, std::less<>> carried;
     for (int attempt = 0; attempt < 2; ++attempt) {
         Attempt a = TryOpen(path);
         std::unique_ptr<SqliteBackend> backend;
         if (a.outcome == Outcome::Ok) {
             backend.reset(new SqliteBackend(path, a.db));
-            if (backend->Prepare()) {
+            if (backend->Prepare() && backend->Carry(carried)) {
                 if (options.checkpointAfterCommits > 0 || options.checkpointInterval.count() > 0) {
                     backend->checkpointer_ = std::make_unique<SqliteCheckpointer>(
-                        path, options.checkpointAfterCommits, options.checkpointInterval);
+                        path, options.checkpointAfterCommits, options.checkpointInterval,
+                        options.restartLogBytes);
                 }
                 return backend;
             }
@@ -179,10 +262,33 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& 
             LogErrorF("store {}: damaged ({}) and cannot be moved aside", path.string(), a.reason);
             return nullptr;
         }
-        LogErrorF("store {}: damaged ({}); moved to {}, starting empty", path.string(), a.reason,
-                  moved.string());
+        if (a.outcome == Outcome::Rebuild) {
+            LogErrorF("store {}: {}; its {} values are kept in a fresh file, the old one moved to {}",
+                      path.string(), a.reason, a.rows.size(), moved.string());
+            carried = std::move(a.rows);
+        } else {
+            LogErrorF("store {}: damaged ({}); moved to {}, starting empty", path.string(), a.reason,
+                      moved.string());
+        }
     }
     return nullptr;
+}
+
+template <typename Rows>
+bool SqliteBackend::Carry(const Rows& rows) {
+    if (rows.empty()) return true;
+    bool ok = Begin();
+    for (const auto& [key, row] : rows) {
+        if (!ok) break;
+        BindKey(upsert_, key);
+        sqlite3_bind_int64(upsert_, 2, row.type);
+        if (row.value.empty())
+            sqlite3_bind_zeroblob(upsert_, 3, 0);
+        else
+            sqlite3_bind_blob64(upsert_, 3, row.value.data(), row.value.size(), SQLITE_STATIC);
+        ok = Step(upsert_);
+    }
+    return Commit() && ok;
 }
 
 SqliteBackend::SqliteBackend(std::filesystem::path path, sqlite3* db)
@@ -230,13 +336,6 @@ bool SqliteBackend::LoadAll(const RowVisitor& visit) {
     sqlite3_reset(select_);
     return complete;
 }
-
-namespace {
-// A null pointer binds NULL, which the key column refuses; an empty view may carry one.
-void BindKey(sqlite3_stmt* statement, std::string_view key) {
-    sqlite3_bind_text(statement, 1, key.data() ? key.data() : "", int(key.size()), SQLITE_STATIC);
-}
-}  // namespace
 
 bool SqliteBackend::Put(std::string_view key, StoreType type, std::span<const std::uint8_t> bytes) {
     BindKey(upsert_, key);

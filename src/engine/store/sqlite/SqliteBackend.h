@@ -20,6 +20,9 @@ struct SqliteOptions {
     // every interval while commits wait. Both zero: no worker, only Flush checkpoints.
     int checkpointAfterCommits = 200;
     std::chrono::milliseconds checkpointInterval{10000};
+    // Passive checkpoints never let the log start over while commits keep landing; once it holds
+    // more than this, the worker's checkpoint waits for a moment between two commits and restarts it.
+    std::size_t restartLogBytes = std::size_t{4} << 20;
 };
 
 // Rows in one SQLite file in WAL mode with synchronous=NORMAL: each Put (or each Begin/Commit) is one
@@ -27,9 +30,12 @@ struct SqliteOptions {
 // power cut).
 class SqliteBackend final : public StoreBackend {
   public:
-    // Opens or creates the file. A file that is not a database, cannot be opened or fails its quick
-    // check is renamed to <name>.corrupt-<UTC time> (never deleted), logged, and a fresh one started.
-    // nullptr when not even a fresh file can be made (logged).
+    // Opens or creates the file. A file that is not a database, cannot be opened or fails its
+    // integrity check is renamed to <name>.corrupt-<UTC time> (never deleted), logged, and a fresh one
+    // started. A sound file whose schema is not exactly this game's table (a table without its key,
+    // triggers, views, other objects) is moved aside the same way, and its readable rows carried into
+    // the fresh file. Nothing stored in a file ever runs: triggers and views are off. nullptr when not
+    // even a fresh file can be made (logged).
     static std::unique_ptr<SqliteBackend> Open(const std::filesystem::path& path, SqliteOptions options = {});
     ~SqliteBackend() override;
     SqliteBackend(const SqliteBackend&) = delete;
@@ -57,6 +63,9 @@ class SqliteBackend final : public StoreBackend {
   private:
     SqliteBackend(std::filesystem::path path, sqlite3* db);
     bool Prepare();
+    // Writes the rows a rebuilt file carried over, in one transaction.
+    template <typename Rows>
+    bool Carry(const Rows& rows);
     bool Step(sqlite3_stmt* statement);
     void Rollback();
 

@@ -7,8 +7,11 @@
 namespace sn {
 
 SqliteCheckpointer::SqliteCheckpointer(std::filesystem::path path, int afterCommits,
-                                       std::chrono::milliseconds interval)
-    : path_(std::move(path)), afterCommits_(afterCommits), interval_(interval) {
+                                       std::chrono::milliseconds interval, std::size_t restartLogBytes)
+    : path_(std::move(path)),
+      afterCommits_(afterCommits),
+      interval_(interval),
+      restartLogBytes_(restartLogBytes) {
     thread_ = std::thread([this] { Run(); });
 }
 
@@ -37,9 +40,23 @@ void SqliteCheckpointer::Run() {
         sqlite3_close(db);
         return;
     }
+    // Nothing in the file may run on this connection either.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_TRIGGER, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_VIEW, 0, nullptr);
     // A connection only learns the file is in WAL mode when it first reads it; until then a checkpoint
     // silently does nothing.
     sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
+    // A restart waits this long at most for the writer's lock; the writer waits for it in turn.
+    sqlite3_busy_timeout(db, 200);
+    int pageSize = 4096;
+    {
+        sqlite3_stmt* statement = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA page_size", -1, &statement, nullptr) == SQLITE_OK &&
+            sqlite3_step(statement) == SQLITE_ROW)
+            pageSize = sqlite3_column_int(statement, 0);
+        sqlite3_finalize(statement);
+    }
     bool failureLogged = false;
     std::unique_lock lock(mutex_);
     const auto due = [this] {
@@ -58,7 +75,13 @@ void SqliteCheckpointer::Run() {
         int rc;
         {
             std::lock_guard running(running_);
-            rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+            int logFrames = 0;
+            rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, nullptr);
+            if (rc == SQLITE_OK && restartLogBytes_ > 0 &&
+                std::size_t(logFrames) * std::size_t(pageSize + 24) > restartLogBytes_) {
+                rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+                if (rc == SQLITE_OK) restarts_.fetch_add(1, std::memory_order_relaxed);
+            }
         }
         // Busy only means the writer held a lock the checkpoint needed for a moment; the next one catches up.
         if (rc != SQLITE_OK && rc != SQLITE_BUSY && !failureLogged) {

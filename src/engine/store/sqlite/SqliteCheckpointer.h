@@ -2,6 +2,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <filesystem>
 #include <mutex>
 #include <thread>
@@ -13,7 +14,10 @@ namespace sn {
 // the writer needs: the main thread's commits never wait for one.
 class SqliteCheckpointer {
   public:
-    SqliteCheckpointer(std::filesystem::path path, int afterCommits, std::chrono::milliseconds interval);
+    // A log past restartLogBytes is restarted by a checkpoint that waits for the writer (briefly: the
+    // passive one just before leaves it little to copy).
+    SqliteCheckpointer(std::filesystem::path path, int afterCommits, std::chrono::milliseconds interval,
+                       std::size_t restartLogBytes);
     // Stops and joins the thread; a checkpoint in progress finishes first.
     ~SqliteCheckpointer();
     SqliteCheckpointer(const SqliteCheckpointer&) = delete;
@@ -22,6 +26,7 @@ class SqliteCheckpointer {
     // Called by the writer after each commit; takes a lock only when a checkpoint falls due.
     void NoteCommit();
     int Checkpoints() const { return checkpoints_.load(std::memory_order_relaxed); }
+    int Restarts() const { return restarts_.load(std::memory_order_relaxed); }
     // Waits for a checkpoint in progress and keeps the next from starting while held: SQLite answers
     // a second checkpointer with "busy" at once instead of waiting.
     std::unique_lock<std::mutex> Hold() { return std::unique_lock(running_); }
@@ -32,8 +37,10 @@ class SqliteCheckpointer {
     std::filesystem::path path_;
     int afterCommits_;
     std::chrono::milliseconds interval_;
+    std::size_t restartLogBytes_;
     std::atomic<int> pendingCommits_{0};
     std::atomic<int> checkpoints_{0};
+    std::atomic<int> restarts_{0};
     std::mutex mutex_;
     std::mutex running_;
     std::condition_variable wake_;
