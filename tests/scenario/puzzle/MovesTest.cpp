@@ -198,7 +198,11 @@ TEST_F(PuzzleTest, TheAddFloorButtonHidesPastTenFloors) {
 TEST_F(PuzzleTest, AStoredLevelWithNoBoardPlaysLevelOne) {
     int warnings = 0;
     SetLogSink([&](LogLevel l, std::string_view m) {
-        if (l == LogLevel::Warn && m.find("no board for level") != std::string_view::npos) ++warnings;
+        // A number that is no level at all is repaired as the preferences load; one beyond the pack is
+        // found missing by the game scene.
+        if (l == LogLevel::Warn && (m.find("no board for level") != std::string_view::npos ||
+                                    m.find("preference \"nowLevel\"") != std::string_view::npos))
+            ++warnings;
     });
     rules::LevelFile d;
     d.level = 1;
