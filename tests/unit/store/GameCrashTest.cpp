@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <signal.h>
 #include <sqlite3.h>
@@ -96,8 +97,10 @@ TEST(GameCrash, EveryKillLeavesBothStoresWholeAndConsistent) {
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            freopen("/dev/null", "w", stdout);
-            freopen("/dev/null", "w", stderr);
+            // Straight to the descriptors: the streams still hold this test's buffered output.
+            const int null = open("/dev/null", O_WRONLY);
+            dup2(null, 1);
+            dup2(null, 2);
             setenv("SDL_AUDIODRIVER", "dummy", 1);
             const std::string data = dir.Path().string();
             execl(STACKNEST_GAME, STACKNEST_GAME, "--headless", "--data-dir", data.c_str(), "--time-scale",
