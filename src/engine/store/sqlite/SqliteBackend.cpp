@@ -182,17 +182,23 @@ Attempt TryOpen(const std::filesystem::path& path) {
     }
     if (text != "wal")
         LogWarnF("store {}: write-ahead log unavailable, journal mode is {}", path.string(), text);
-    // The log keeps its largest size between checkpoints; past this it is cut back when it restarts.
-    if ((rc = sqlite3_exec(a.db,
-                           "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; "
-                           "PRAGMA journal_size_limit=1048576;",
-                           nullptr, nullptr, nullptr)) != SQLITE_OK) {
+    // No journal_size_limit: cutting the log back when it restarts would be an ftruncate of megabytes
+    // on the writing thread, milliseconds in the middle of a frame. The log stays within the worker's
+    // restart bound while the game runs, and Flush (pause, quit) empties it.
+    if ((rc = sqlite3_exec(a.db, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;", nullptr, nullptr,
+                           nullptr)) != SQLITE_OK) {
         return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
     }
     if ((rc = sqlite3_exec(a.db, (std::string(kTableSql).insert(13, "IF NOT EXISTS ")).c_str(), nullptr,
                            nullptr, nullptr)) != SQLITE_OK) {
         return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
     }
+    // A new file's first pages are still only in the log. Another connection (the checkpoint worker)
+    // that opened the empty main file would take it for an empty database outside WAL mode, and its
+    // checkpoints would do nothing: fold them in now, while nothing else has the file open.
+    std::error_code ec;
+    if (std::filesystem::file_size(path, ec) == 0 && !ec)
+        sqlite3_wal_checkpoint_v2(a.db, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     // At quit, closing the last connection folds the log into the file and removes it.
     sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     return a;

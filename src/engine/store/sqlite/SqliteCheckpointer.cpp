@@ -70,7 +70,8 @@ void SqliteCheckpointer::Run() {
             wake_.wait(lock, due);
         }
         if (stop_) break;
-        if (pendingCommits_.exchange(0, std::memory_order_relaxed) == 0) continue;
+        const int pending = pendingCommits_.exchange(0, std::memory_order_relaxed);
+        if (pending == 0) continue;
         lock.unlock();
         int rc;
         {
@@ -78,18 +79,25 @@ void SqliteCheckpointer::Run() {
             int logFrames = 0;
             rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_PASSIVE, &logFrames, nullptr);
             if (rc == SQLITE_OK && restartLogBytes_ > 0 &&
-                std::size_t(logFrames) * std::size_t(pageSize + 24) > restartLogBytes_) {
-                rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
-                if (rc == SQLITE_OK) restarts_.fetch_add(1, std::memory_order_relaxed);
+                std::size_t(logFrames) * std::size_t(pageSize + 24) > restartLogBytes_ &&
+                sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) ==
+                    SQLITE_OK) {
+                restarts_.fetch_add(1, std::memory_order_relaxed);
             }
         }
-        // Busy only means the writer held a lock the checkpoint needed for a moment; the next one catches up.
         if (rc != SQLITE_OK && rc != SQLITE_BUSY && !failureLogged) {
             failureLogged = true;
             LogErrorF("store {}: checkpoint failed: {}", path_.string(), sqlite3_errmsg(db));
         }
-        checkpoints_.fetch_add(1, std::memory_order_relaxed);
         lock.lock();
+        if (rc == SQLITE_BUSY) {
+            // The writer held a lock the checkpoint needed for a moment, and nothing was folded: the
+            // commits are still waiting, so try again shortly.
+            pendingCommits_.fetch_add(pending, std::memory_order_relaxed);
+            wake_.wait_for(lock, std::chrono::milliseconds(5), [this] { return stop_; });
+            continue;
+        }
+        checkpoints_.fetch_add(1, std::memory_order_relaxed);
     }
     lock.unlock();
     sqlite3_close(db);
