@@ -27,7 +27,7 @@ bool ParseNumber(const std::string& s, T& out) {
 
 const char* Usage() {
     return "usage: stacknest [--headless] [--frames N | --seconds S] [--data-dir DIR] [--level N]\n"
-           "                 [--screenshot FILE] [--time-scale X] [--demo] [--help]\n"
+           "                 [--screenshot FILE] [--time-scale X] [--ads KEY=VALUE,...] [--demo] [--help]\n"
            "\n"
            "  --headless        no window: a virtual clock of exactly 1/60 s per frame\n"
            "  --frames N        stop after N frames, saving as on quit\n"
@@ -36,6 +36,14 @@ const char* Usage() {
            "  --level N         start the game scene on level N (play-testing)\n"
            "  --screenshot FILE write the last frame to FILE (PNG) before stopping\n"
            "  --time-scale X    run game time X times as fast\n"
+           "  --ads KEY=VALUE,... how the simulated ad network behaves:\n"
+           "                    fill=0..1 (share of loads that fill; 1), latency=S (seconds a load\n"
+           "                    takes; 0.5), offline=1, fail=N (the first N rewarded loads fail),\n"
+           "                    reward=before-close|after-close|twice|never (when the reward is\n"
+           "                    reported; before-close), close=twice (the close reported twice),\n"
+           "                    thread=main|worker (where notifications arrive; worker),\n"
+           "                    watch=end|skip (the viewer of headless runs; end; in a window the\n"
+           "                    player decides), countdown=S (seconds before close; 5)\n"
            "  --demo            the engine demo scene\n"
            "  --help            this text\n";
 }
@@ -86,6 +94,13 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, x) || x < 0)
                 return fail("--time-scale needs a number of 0 or more");
             o.timeScale = x;
+        } else if (a == "--ads") {
+            std::string why;
+            if (!value(v)) return fail("--ads needs KEY=VALUE[,KEY=VALUE...]");
+            if (!ParseAdKnobs(v, o.ads, why)) {
+                r.showUsage = false;
+                return fail(why);
+            }
         } else {
             return fail(fmt::format("unknown option {}", a));
         }

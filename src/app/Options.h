@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/adsdk/AdKnobs.h"
+
 namespace sn::app {
 
 struct Options {
@@ -15,12 +17,16 @@ struct Options {
     std::string screenshot;
     double timeScale = 1.0;
     bool help = false;
+    // The simulated ad network's behaviour (--ads KEY=VALUE,...).
+    AdKnobs ads;
 };
 
 struct ParseResult {
     Options options;
     bool ok = true;
     std::string error;
+    // An option the usage would not explain (a bad --ads value) is reported on its one line alone.
+    bool showUsage = true;
 };
 
 ParseResult ParseOptions(const std::vector<std::string>& args);

@@ -3,6 +3,7 @@
 #include "app/Runner.h"
 #include "content/Content.h"
 #include "engine/Engine.h"
+#include "engine/adsdk/AdSimulator.h"
 #include "engine/core/Log.h"
 #include "engine/frame/FrameSession.h"
 #include "engine/store/DataDir.h"
@@ -24,6 +25,10 @@ bool Session::Start() {
     // The game's players play into the mixer the audio device pulls from.
     if (mixer_) engine.UseMixer(mixer_);
     engine.time.SetTimeScale(options_.timeScale);
+    // Headless runs have a simulated viewer; in a window the player taps skip or close.
+    AdKnobs ads = options_.ads;
+    if (!options_.headless && !ads.watchSet) ads.watch = AdKnobs::Viewer::Player;
+    engine.SetAdNetwork(std::make_unique<AdSimulator>(engine, ads));
     if (!frames_->Start()) {
         LogError("the platform could not start");
         finished_ = true;

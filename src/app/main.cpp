@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = sn::app::ParseOptions(args);
     if (!parsed.ok) {
-        fmt::print(stderr, "stacknest: {}\n{}", parsed.error, sn::app::Usage());
+        fmt::print(stderr, "stacknest: {}\n{}", parsed.error, parsed.showUsage ? sn::app::Usage() : "");
         return 2;
     }
     const auto& options = parsed.options;

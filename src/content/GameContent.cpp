@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "content/AdContent.h"
 #include "content/Effects.h"
 #include "content/Layout.h"
 #include "content/LayoutBinding.h"
@@ -136,6 +137,7 @@ void AddManagers(Scene& scene) {
     audio->AddComponent<AudioManager>();
     Node* language = scene.CreateNode("Localization");
     language->AddComponent<Localization>();
+    AddAds(scene);
 }
 
 namespace {

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "ads/AdMobManager.h"
+#include "ads/AdsManager.h"
 #include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -20,6 +22,7 @@ void UIControl::OnCreated() {
 }
 
 void UIControl::OnDestroyed() {
+    RemoveAction();
     if (instance == this) instance = nullptr;
 }
 
@@ -30,8 +33,10 @@ void UIControl::OnSceneStart() {
         Save* save = Save::instance;
         buildPoint->SetActive(save && (save->isIll || save->isTask));
     }
-    // No rewarded advertisement can be ready before the ad service reports one.
-    RefreshAdBtn(false);
+    AdsManager* ads = AdsManager::instance;
+    RefreshAdBtn(ads && ads->IsLoaded());
+    if (ads) ads->AddRefreshAdBtn(*this, [this](bool isLoaded) { RefreshAdBtn(isLoaded); });
+    if (AdMobManager::instance) AdMobManager::instance->ShowBanner();
 }
 
 void UIControl::BuildPanelAnimations() {
@@ -74,7 +79,7 @@ void UIControl::RefreshAdBtn(bool isLoaded) {
 }
 
 void UIControl::RemoveAction() {
-    // The ad service's readiness event is not wired into this scene yet, so there is nothing to drop.
+    if (AdsManager::instance) AdsManager::instance->RemoveRefreshAdBtn(*this);
 }
 
 void UIControl::CoinShow() {

@@ -36,10 +36,19 @@ void AdSimulator::Send(std::function<void()> notification) {
         }
         fn();
     };
-    if (knobs_.thread == AdKnobs::Thread::Main)
-        wrapped();
-    else
-        delivery_->Send(std::move(wrapped));
+    outbox_.push_back(std::move(wrapped));
+}
+
+void AdSimulator::Deliver() {
+    std::vector<std::function<void()>> batch;
+    batch.swap(outbox_);
+    for (auto& fn : batch) {
+        if (knobs_.thread == AdKnobs::Thread::Main)
+            fn();
+        else
+            delivery_->Send(std::move(fn));
+    }
+    delivery_->WaitIdle();
 }
 
 std::thread::id AdSimulator::LastDeliveryThread() const {
@@ -267,7 +276,7 @@ void AdSimulator::Update() {
         else if (knobs_.watch == AdKnobs::Viewer::Skip && now - showingSince_ >= kSkipAfter)
             Skip();
     }
-    delivery_->WaitIdle();
+    Deliver();
 }
 
 void AdSimulator::EnsureOverlay() {

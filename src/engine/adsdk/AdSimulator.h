@@ -34,7 +34,7 @@ class AdSimulator : public AdNetwork {
     std::string TestUnitId(AdFormat format) const override;
 
     // Once per frame on the main loop: finishes the loads that are due, counts the ad on screen
-    // down, lets the headless viewer act, then waits until what it sent has been delivered.
+    // down, lets the headless viewer act, then delivers what it sent and waits until it has been.
     void Update();
 
     // The full-screen ad on screen, for the overlay.
@@ -77,7 +77,10 @@ class AdSimulator : public AdNetwork {
     const Entry* Find(const Ad& ad) const;
     void FinishLoad(Entry& e);
     void EndShowing(bool watched);
+    // Notifications wait in the outbox until the end of the network's frame, then go out in the
+    // order sent: what one frame sends reaches the main loop at the start of the next.
     void Send(std::function<void()> notification);
+    void Deliver();
     void EnsureOverlay();
     double Now() const;
 
@@ -94,6 +97,7 @@ class AdSimulator : public AdNetwork {
     std::function<void(const InitializationStatus&)> onInit_;
     std::mt19937 fillRandom_{20241224u};
     Weak<AdOverlay> overlay_;
+    std::vector<std::function<void()>> outbox_;
     std::shared_ptr<std::thread::id> lastThread_ = std::make_shared<std::thread::id>();
     std::shared_ptr<std::mutex> lastThreadMutex_ = std::make_shared<std::mutex>();
     // Last: the delivery thread stops first, while everything its notifications touch is alive.

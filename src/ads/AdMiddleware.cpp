@@ -1,0 +1,30 @@
+#include "ads/AdMiddleware.h"
+
+#include "ads/AdMobManager.h"
+#include "ads/AdsManager.h"
+
+namespace sn {
+
+AdMiddleware* AdMiddleware::_adMiddleware = nullptr;
+
+void AdMiddleware::OnCreated() {
+    _adMiddleware = this;
+}
+
+void AdMiddleware::OnDestroyed() {
+    if (_adMiddleware == this) _adMiddleware = nullptr;
+}
+
+void AdMiddleware::ShowRewardAd(AdType adType) {
+    if (AdsManager::instance) AdsManager::instance->ShowRewardedAd(adType);
+}
+
+void AdMiddleware::ShowInterstitialAd() {
+    if (AdMobManager::instance) AdMobManager::instance->ShowInterstitialAd();
+}
+
+bool AdMiddleware::AdIsLoaded() {
+    return AdsManager::instance && AdsManager::instance->IsLoaded();
+}
+
+}  // namespace sn
