@@ -94,6 +94,8 @@ void AdSimulator::Track(const std::shared_ptr<Ad>& ad) {
     Entry e;
     e.ad = ad;
     e.raw = ad.get();
+    // A banner shows as soon as it has loaded, unless hidden.
+    e.shown = ad->Format() == AdFormat::Banner;
     ads_.push_back(e);
 }
 

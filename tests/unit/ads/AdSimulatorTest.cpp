@@ -7,8 +7,13 @@
 #include <gtest/gtest.h>
 
 #include "engine/Engine.h"
+#include "engine/adsdk/AdOverlay.h"
 #include "engine/adsdk/AdSimulator.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UiRect.h"
 
 namespace sn {
 namespace {
@@ -180,6 +185,95 @@ TEST_F(AdSimulatorTest, ADestroyedAdDeliversNothingMore) {
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "reward"), 0);
     EXPECT_EQ(std::count(seen.begin(), seen.end(), "closed"), 0);
     EXPECT_LE(seen.size(), 2u);
+}
+
+// What the game under the overlay would see of the pointer.
+struct PointerWatch : Behaviour {
+    int pressed = 0;
+    void OnFrame() override { pressed += GetEngine().input.Pressed() ? 1 : 0; }
+};
+
+glm::vec2 Centre(Node* n) {
+    glm::vec2 lo, hi;
+    EXPECT_TRUE(n->GetComponent<UiRect>()->ScreenRect(lo, hi));
+    return (lo + hi) * 0.5f;
+}
+
+TEST_F(AdSimulatorTest, TheOverlayTakesEveryTapAndOnlyItsButtonsEndTheAd) {
+    Node* ui = engine.scenes.Active()->CreateNode("GameCanvas");
+    ui->AddComponent<Canvas>();
+    Node* under = ui->CreateChild("Under");
+    under->AddComponent<UiRect>()->Stretch();
+    under->AddComponent<Image>();
+    int gameClicks = 0;
+    under->AddComponent<Button>()->AddListener([&] { ++gameClicks; });
+    auto* watch = ui->AddComponent<PointerWatch>();
+    const glm::vec2 middle(540.0f, 960.0f);
+
+    sim->Knobs().watch = AdKnobs::Viewer::Player;
+    auto ad = Rewarded();
+    ad->LoadAd({});
+    run.Seconds(0.6);
+    ad->Show();
+    run.Frame();
+    AdOverlay* overlay = engine.scenes.Persistent().Find("AdNetwork")->GetComponent<AdOverlay>();
+    ASSERT_TRUE(overlay->Screen()->ActiveInHierarchy());
+    EXPECT_FALSE(overlay->CloseButton()->ActiveInHierarchy());
+    EXPECT_EQ(overlay->CountdownText()->text, "Reward in 2 s");
+    run.Tap(middle);
+    run.Frame();
+    EXPECT_EQ(gameClicks, 0);
+    EXPECT_EQ(watch->pressed, 0);
+    EXPECT_TRUE(sim->IsShowing());
+    run.Tap(Centre(overlay->SkipButton()));
+    run.Frame();
+    EXPECT_FALSE(sim->IsShowing());
+    EXPECT_FALSE(overlay->Screen()->ActiveInHierarchy());
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "opening", "closed"}));
+
+    seen.clear();
+    auto next = Rewarded();
+    next->LoadAd({});
+    run.Seconds(0.6);
+    next->Show();
+    run.Seconds(2.1);
+    ASSERT_TRUE(overlay->CloseButton()->ActiveInHierarchy());
+    EXPECT_FALSE(overlay->SkipButton()->ActiveInHierarchy());
+    EXPECT_EQ(overlay->CountdownText()->text, "Reward earned");
+    run.Tap(Centre(overlay->CloseButton()));
+    run.Frame();
+    EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "opening", "reward", "closed"}));
+    EXPECT_EQ(gameClicks, 0);
+    // Once the ad is gone the game has the pointer again.
+    run.Tap(middle);
+    run.Frame();
+    EXPECT_EQ(gameClicks, 1);
+    EXPECT_EQ(watch->pressed, 1);
+}
+
+TEST_F(AdSimulatorTest, ALoadedBannerIsAStripAlongTheBottomUntilHidden) {
+    auto banner =
+        sim->CreateBanner(sim->TestUnitId(AdFormat::Banner), AdSize::SmartBanner, AdPosition::Bottom);
+    banner->LoadAd({});
+    run.Seconds(0.6);
+    AdOverlay* overlay = engine.scenes.Persistent().Find("AdNetwork")->GetComponent<AdOverlay>();
+    ASSERT_TRUE(overlay->Banner()->ActiveInHierarchy());
+    glm::vec2 lo, hi;
+    ASSERT_TRUE(overlay->Banner()->GetComponent<UiRect>()->ScreenRect(lo, hi));
+    EXPECT_NEAR(lo.x, 0.0f, 1.0f);
+    EXPECT_NEAR(hi.x, 1080.0f, 1.0f);
+    EXPECT_NEAR(lo.y, 0.0f, 1.0f);
+    // 1080 points wide, at a pixel per point, is a tablet: the 90-point banner.
+    EXPECT_NEAR(hi.y - lo.y, 90.0f, 1.0f);
+    banner->Hide();
+    run.Frame();
+    EXPECT_FALSE(overlay->Banner()->ActiveInHierarchy());
+    banner->Show();
+    run.Frame();
+    EXPECT_TRUE(overlay->Banner()->ActiveInHierarchy());
+    banner->Destroy();
+    run.Frame();
+    EXPECT_FALSE(overlay->Banner()->ActiveInHierarchy());
 }
 
 }  // namespace
