@@ -8,9 +8,11 @@
 #include <emscripten/emscripten.h>
 #include <nlohmann/json.hpp>
 
+#include "ads/AdsManager.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "engine/Engine.h"
+#include "engine/adsdk/AdSimulator.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebConsole.h"
@@ -45,8 +47,8 @@ void Frame() {
     sn::LogInfo("the game has ended");
 }
 
-// The shown buttons and labels of the scene, each as [left, top, right, bottom] in CSS pixels of the
-// canvas: the tests check them against the safe area the page gives.
+// The shown buttons and labels of the scene and of what stays across scenes (the ad overlay), each as [left,
+// top, right, bottom] in CSS pixels of the canvas: the tests check them against the safe area the page gives.
 nlohmann::json InterfaceRects(sn::Engine& engine, float dpi) {
     nlohmann::json out = nlohmann::json::array();
     sn::Scene* scene = engine.scenes.Active();
@@ -60,7 +62,10 @@ nlohmann::json InterfaceRects(sn::Engine& engine, float dpi) {
                        {"kind", kind},
                        {"rect", {lo.x / dpi, (h - hi.y) / dpi, hi.x / dpi, (h - lo.y) / dpi}}});
     };
-    for (const auto& root : scene->Roots()) {
+    std::vector<const sn::Node*> roots;
+    for (const auto& root : scene->Roots()) roots.push_back(root.get());
+    for (const auto& root : engine.scenes.Persistent().Roots()) roots.push_back(root.get());
+    for (const sn::Node* root : roots) {
         if (!root->ActiveInHierarchy()) continue;
         std::vector<sn::Button*> buttons;
         root->GetComponentsInChildren<sn::Button>(buttons);
@@ -97,6 +102,12 @@ EMSCRIPTEN_KEEPALIVE const char* stacknest_status() {
         const auto& in = engine.screen.safeInsets;
         s["safe"] = {in.left / ratio, in.top / ratio, in.right / ratio, in.bottom / ratio};
         s["ui"] = InterfaceRects(engine, ratio);
+        // The ad network's side: a rewarded ad ready, a full-screen ad on screen, the banner.
+        const auto* sim = dynamic_cast<sn::AdSimulator*>(&engine.Ads());
+        s["ads"] = {{"ready", sn::AdsManager::instance && sn::AdsManager::instance->IsLoaded()},
+                    {"showing", sim && sim->IsShowing()},
+                    {"countdown", sim ? sim->CountdownLeft() : 0.0},
+                    {"banner", sim && sim->BannerVisible()}};
         if (const sn::GameControl* gc = sn::GameControl::instance) {
             nlohmann::json board;
             board["status"] = int(gc->status);

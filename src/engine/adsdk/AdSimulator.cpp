@@ -58,13 +58,8 @@ std::thread::id AdSimulator::LastDeliveryThread() const {
 
 void AdSimulator::Initialize(std::function<void(const InitializationStatus&)> onComplete) {
     EnsureOverlay();
-    if (initStarted_) {
-        LogWarn("the ad network was initialised twice; the second call is ignored");
-        return;
-    }
-    initStarted_ = true;
-    onInit_ = std::move(onComplete);
-    initDue_ = Now() + knobs_.latency;
+    // Every call completes, as a real network's does once it is up.
+    inits_.push_back({Now() + knobs_.latency, std::move(onComplete)});
 }
 
 void AdSimulator::RunOnMainLoop(std::function<void()> action) {
@@ -239,15 +234,21 @@ void AdSimulator::EndShowing(bool watched) {
 
 void AdSimulator::Update() {
     const double now = Now();
-    if (initDue_ >= 0.0 && now >= initDue_) {
-        initDue_ = -1.0;
-        auto done = std::move(onInit_);
-        if (done)
-            Send([done] {
-                InitializationStatus status;
-                done(status);
-            });
+    std::vector<PendingInit> done;
+    for (auto it = inits_.begin(); it != inits_.end();) {
+        if (now < it->due) {
+            ++it;
+            continue;
+        }
+        done.push_back(std::move(*it));
+        it = inits_.erase(it);
     }
+    for (PendingInit& p : done)
+        if (p.onComplete)
+            Send([fn = std::move(p.onComplete)] {
+                InitializationStatus status;
+                fn(status);
+            });
     // Finishing a load may make a new object (a handler on the main-thread setting); take the list first.
     std::vector<std::weak_ptr<Ad>> due;
     for (Entry& e : ads_)

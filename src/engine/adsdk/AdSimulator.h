@@ -92,9 +92,11 @@ class AdSimulator : public AdNetwork {
     bool rewardSent_ = false;
     int rewardedLoads_ = 0;
     int loads_[3] = {0, 0, 0};
-    bool initStarted_ = false;
-    double initDue_ = -1.0;
-    std::function<void(const InitializationStatus&)> onInit_;
+    struct PendingInit {
+        double due = 0.0;
+        std::function<void(const InitializationStatus&)> onComplete;
+    };
+    std::vector<PendingInit> inits_;
     std::mt19937 fillRandom_{20241224u};
     Weak<AdOverlay> overlay_;
     std::vector<std::function<void()>> outbox_;
