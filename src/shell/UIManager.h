@@ -1,0 +1,107 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Templates.h"
+#include "engine/tween/Tween.h"
+#include "engine/ui/Sprite.h"
+#include "home/HomeInterface.h"
+
+namespace sn {
+
+class Node;
+class Camera;
+class Image;
+class Text;
+class Button;
+class Light;
+class Build;
+class DailyTasks;
+
+// The interface controller of the home scene: every panel, label, room node and room light, the
+// home camera, the kept panel animations, the zoom from the overview into a room view and the
+// opening of the furniture shop.
+class UIManager : public Behaviour, public HomeInterface {
+  public:
+    static UIManager* instance;
+
+    // The rooms stand this far apart; the camera looks at a room from this far above it.
+    static constexpr float kRoomSpacing = 1.07f;
+    static constexpr float kCameraAbove = 1.7f;
+    static constexpr float kOverviewSize = 3.0f;
+    static constexpr float kRoomViewSize = 2.0f;
+    static constexpr float kOverviewHeight = 4.0f;
+
+    Node* canvas = nullptr;
+    Node* timesTextObj = nullptr;
+    Camera* _Camera = nullptr;
+    Weak<Tween> panelOpenTween, panelCloseTween, setOpenTween, taskOpenTween, taskCloseTween, signOpenTween,
+        signCloseTween, buildOpenTween, buildCloseTween;
+    Node* set = nullptr;
+    Node* task = nullptr;
+    Node* sign = nullptr;
+    Node* continueBtn = nullptr;
+    Node* illustrations = nullptr;
+    Node* build = nullptr;
+    Node* buildBg = nullptr;
+    const Template* coin = nullptr;
+    Node* coinImg = nullptr;
+    Node* selectLanguage = nullptr;
+    Node* roomObj = nullptr;
+    Node* roomManager = nullptr;
+    Node* returnBtn = nullptr;
+    Text* coinText = nullptr;
+    Text* timerText = nullptr;
+    Text* timesText = nullptr;
+    Text* handText = nullptr;
+    Image* panel = nullptr;
+    std::vector<Node*> setMember;
+    std::vector<Node*> hook;
+    std::vector<Node*> room;
+    std::vector<Sprite> setSp;
+    std::vector<Image*> setImg;
+    std::vector<Image*> countryIcon;
+    std::vector<Sprite> countryIconSp;
+    DailyTasks* ad = nullptr;
+    int roomIndex = 0;
+    std::vector<Light*> lights;
+    std::vector<sn::Build*> _build;
+    std::vector<Node*> _canvas;
+    std::vector<Image*> img;
+    Node* hand = nullptr;
+    const Template* eff = nullptr;
+    Node* taskPoint = nullptr;
+    Node* illPoint = nullptr;
+    Node* gameBtn = nullptr;
+    std::vector<Node*> buildBtn;
+    std::vector<Button*> btn;
+
+    void OnCreated() override;
+    void OnSceneStart() override;
+    void OnDestroyed() override;
+
+    void RemoveAction();
+    void RefreshAdBtn(bool isLoaded);
+    void CoinShow();
+    void CashFlyAni(const Template* obj, Node* image);
+    void Build();
+    void Task();
+    bool IsPointerOverGameObject();
+
+    // The highest unlocked room, k, kept within the rooms there are.
+    int LastRoom() const;
+
+    // HomeInterface, for the room timers.
+    void ShowShopCards() override;
+    void SetIncomeFill(int room, float fill) override;
+
+  private:
+    void BuildPanelAnimations();
+    void OpenShop();
+    void SettleRoomView();
+
+    float radius_ = 150.0f;  // of the coin burst, in canvas units
+};
+
+}  // namespace sn
