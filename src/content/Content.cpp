@@ -2,6 +2,7 @@
 
 #include "content/Demo.h"
 #include "content/GameContent.h"
+#include "content/HomeContent.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
@@ -30,7 +31,7 @@ void Register(Engine& engine, const ContentOptions& options) {
     if (options.demo) RegisterDemo(engine, options.mixer);
     RegisterGameTemplates(engine, engine.app.assetsDir + "/levels");
     engine.scenes.Register(0, "Load", BuildFrame);
-    engine.scenes.Register(1, "Build", BuildFrame);
+    RegisterHomeScene(engine);
     RegisterGameScene(engine, options.level.value_or(0));
 }
 

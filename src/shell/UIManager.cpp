@@ -25,11 +25,13 @@ UIManager* UIManager::instance = nullptr;
 void UIManager::OnCreated() {
     instance = this;
     HomeInterface::instance = this;
+    DailyInterface::instance = this;
 }
 
 void UIManager::OnDestroyed() {
     if (instance == this) instance = nullptr;
     if (HomeInterface::instance == this) HomeInterface::instance = nullptr;
+    if (DailyInterface::instance == this) DailyInterface::instance = nullptr;
 }
 
 int UIManager::LastRoom() const {
@@ -181,6 +183,22 @@ bool UIManager::IsPointerOverGameObject() {
 void UIManager::ShowShopCards() {
     for (sn::Build* card : _build)
         if (card) card->Show();
+}
+
+void UIManager::OpenSignPanel() {
+    if (panel) panel->GetNode().SetActive(true);
+    Replay(panelOpenTween);
+    if (sign) sign->SetActive(true);
+    Replay(signOpenTween);
+}
+
+void UIManager::CloseSignPanel() {
+    Replay(panelCloseTween);
+    Replay(signCloseTween);
+}
+
+void UIManager::CoinBurst() {
+    CashFlyAni(coin, coinImg);
 }
 
 void UIManager::SetIncomeFill(int r, float fill) {

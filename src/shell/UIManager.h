@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "daily/DailyInterface.h"
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Templates.h"
@@ -22,7 +23,7 @@ class DailyTasks;
 // The interface controller of the home scene: every panel, label, room node and room light, the
 // home camera, the kept panel animations, the zoom from the overview into a room view and the
 // opening of the furniture shop.
-class UIManager : public Behaviour, public HomeInterface {
+class UIManager : public Behaviour, public HomeInterface, public DailyInterface {
   public:
     static UIManager* instance;
 
@@ -83,10 +84,10 @@ class UIManager : public Behaviour, public HomeInterface {
 
     void RemoveAction();
     void RefreshAdBtn(bool isLoaded);
-    void CoinShow();
+    void CoinShow() override;
     void CashFlyAni(const Template* obj, Node* image);
     void Build();
-    void Task();
+    void Task() override;
     bool IsPointerOverGameObject();
 
     // The highest unlocked room, k, kept within the rooms there are.
@@ -95,6 +96,15 @@ class UIManager : public Behaviour, public HomeInterface {
     // HomeInterface, for the room timers.
     void ShowShopCards() override;
     void SetIncomeFill(int room, float fill) override;
+
+    // DailyInterface, for the sign-in and the daily tasks.
+    void OpenSignPanel() override;
+    void CloseSignPanel() override;
+    void CoinBurst() override;
+    Node* TaskPoint() override { return taskPoint; }
+    DailyTasks* AdTask() override { return ad; }
+    Node* Hand() override { return hand; }
+    Text* HandText() override { return handText; }
 
   private:
     void BuildPanelAnimations();

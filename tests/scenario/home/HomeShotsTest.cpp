@@ -1,0 +1,125 @@
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "content/Content.h"
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/frame/FrameSession.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/Bitmap.h"
+#include "engine/render/Camera.h"
+#include "engine/store/MemoryBackend.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/SaveStore.h"
+#include "home/Room.h"
+#include "scenario/demo/KeepGlDriver.h"
+#include "shell/UIManager.h"
+#include "state/SaveStart.h"
+
+namespace sn {
+namespace {
+
+// The build tree (from STACKNEST_BUILD_DIR, else beside the tests folder this program was built in).
+std::filesystem::path BuildTree() {
+    if (const char* build = std::getenv("STACKNEST_BUILD_DIR"); build && *build) return build;
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
+}
+
+// Every room drawn empty, half and fully furnished, on Mesa's software rasteriser at 540x960. The
+// pictures are kept in <build>/shots/ to be looked at.
+struct HomeShots : ::testing::Test {
+    Engine engine;
+    SdlPlatform platform{[] {
+        SdlPlatform::Config c;
+        c.fixedStep = true;
+        c.paceFrames = false;
+        c.vsync = false;
+        c.audio = false;
+        return c;
+    }()};
+    FrameSession frames{engine, platform};
+    std::filesystem::path dir = BuildTree() / "shots";
+
+    void SetUp() override {
+        test::KeepGlDriverLoaded();
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SetLogSink([](LogLevel, std::string_view) {});
+        engine.app.assetsDir = (BuildTree() / "assets").string();
+        std::filesystem::create_directories(dir);
+    }
+    void TearDown() override {
+        frames.Shutdown();
+        SetLogSink({});
+    }
+
+    // Fresh stores with the first `count` pieces of every room placed, all rooms unlocked.
+    void Furnish(int share) {
+        engine.SetStores(std::make_unique<PreferenceStore>(std::make_unique<MemoryBackend>()),
+                         std::make_unique<SaveStore>(std::make_unique<MemoryBackend>()));
+        engine.Prefs().SetInt("Novice", 1);
+        engine.Prefs().SetInt("Illustrations", 4);
+        engine.Prefs().SetInt("Coin", 2400);
+        const char* names[] = {"One", "Two", "Three", "Four", "Five"};
+        for (int r = 0; r < kRoomCount; ++r) {
+            const int n = kRoomPieces[size_t(r)], placed = n * share / 2;
+            std::vector<int> pool, offer, room;
+            for (int f = 1; f <= n; ++f) (f <= placed ? room : f <= placed + 2 ? offer : pool).push_back(f);
+            engine.Saves().WriteIntList(names[r], pool);
+            engine.Saves().WriteIntList(std::string("Random") + names[r], offer);
+            engine.Saves().WriteIntList(std::string(names[r]) + "Room", room);
+            engine.Saves().WriteBoolArray("IsBuild", std::vector<bool>(5, share == 2));
+        }
+    }
+    void Settle(double seconds) {
+        for (int i = 0; i < int(seconds * 60.0); ++i) frames.Advance();
+    }
+    Bitmap Shot(const std::string& name) {
+        const std::string path = (dir / name).string();
+        EXPECT_TRUE(frames.Screenshot(path));
+        Bitmap b;
+        EXPECT_TRUE(b.Load(path));
+        return b;
+    }
+    static int Differing(const Bitmap& a, const Bitmap& b) {
+        int n = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const glm::ivec4 d = glm::ivec4(a.At(x, y)) - glm::ivec4(b.At(x, y));
+                n += std::abs(d.r) + std::abs(d.g) + std::abs(d.b) > 60;
+            }
+        return n;
+    }
+};
+
+TEST_F(HomeShots, EveryRoomShowsMorePiecesAsItIsFurnished) {
+    ASSERT_TRUE(frames.Start()) << "no offscreen GLES 3.0 context (Mesa EGL) on this machine";
+    content::Register(engine, {});
+    const char* states[] = {"empty", "half", "full"};
+    std::vector<std::vector<Bitmap>> rooms(kRoomCount);
+    for (int share = 0; share <= 2; ++share) {
+        Furnish(share);
+        ASSERT_TRUE(engine.scenes.LoadNow("Build"));
+        Settle(0.5);
+        Shot(fmt::format("home-{}.png", states[share]));
+        for (int r = 0; r < kRoomCount; ++r) {
+            ASSERT_TRUE(engine.scenes.LoadNow("Build"));
+            Settle(0.2);
+            UIManager::instance->room[size_t(r)]->GetComponent<Room>()->OnTapped();
+            Settle(2.0);
+            rooms[size_t(r)].push_back(Shot(fmt::format("home-room{}-{}.png", r, states[share])));
+        }
+    }
+    // Each step of furnishing changes a good part of the room's picture.
+    for (int r = 0; r < kRoomCount; ++r) {
+        EXPECT_GT(Differing(rooms[size_t(r)][0], rooms[size_t(r)][1]), 4000) << "room " << r;
+        EXPECT_GT(Differing(rooms[size_t(r)][1], rooms[size_t(r)][2]), 4000) << "room " << r;
+    }
+}
+
+}  // namespace
+}  // namespace sn
