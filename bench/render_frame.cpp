@@ -1,7 +1,8 @@
 // The demo scene drawn offscreen on Mesa's software rasteriser (llvmpipe) at 540 x 960 with 4x
-// multisampling, then the game scene on its largest board: wall time per frame (events, the engine's frame,
-// drawing, and waiting for the GPU to finish) over 600 frames after 120 of warm-up, with a tap every half
-// second so pieces move.
+// multisampling, then the game scene on its largest board, then the home with every room full: wall
+// time per frame (events, the engine's frame, drawing, and waiting for the GPU to finish) over 600
+// frames after 120 of warm-up, with a tap every half second so pieces move (on the home, a drag of the
+// map every second).
 #include <time.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 #include "app/Runner.h"
 #include "content/Demo.h"
 #include "content/GameContent.h"
+#include "content/HomeContent.h"
 #include "content/LevelData.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -26,6 +28,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
 #include "puzzle/GameControl.h"
+#include "state/SaveStart.h"
 
 namespace {
 
@@ -66,7 +69,25 @@ int LargestLevel(const std::string& levelsDir) {
     return best;
 }
 
-int Measure(bool game) {
+enum class Scene { Demo, Game, Home };
+
+// Every room unlocked and furnished.
+void FurnishAll(sn::Engine& engine) {
+    engine.Prefs().SetInt("Novice", 1);
+    engine.Prefs().SetInt("Illustrations", 4);
+    const char* names[] = {"One", "Two", "Three", "Four", "Five"};
+    for (int r = 0; r < sn::kRoomCount; ++r) {
+        std::vector<int> all;
+        for (int f = 1; f <= sn::kRoomPieces[size_t(r)]; ++f) all.push_back(f);
+        engine.Saves().WriteIntList(names[r], std::vector<int>{});
+        engine.Saves().WriteIntList(std::string("Random") + names[r], std::vector<int>{});
+        engine.Saves().WriteIntList(std::string(names[r]) + "Room", all);
+    }
+    engine.Saves().WriteBoolArray("IsBuild", std::vector<bool>(5, true));
+}
+
+int Measure(Scene scene) {
+    const bool game = scene == Scene::Game;
     sn::Engine engine;
     engine.app.assetsDir = sn::app::AssetsDir();
     sn::SdlPlatform::Config config;
@@ -81,7 +102,15 @@ int Measure(bool game) {
         return 1;
     }
     std::string label = "demo scene";
-    if (game) {
+    if (scene == Scene::Home) {
+        engine.SetStores(std::make_unique<sn::PreferenceStore>(std::make_unique<sn::MemoryBackend>()),
+                         std::make_unique<sn::SaveStore>(std::make_unique<sn::MemoryBackend>()));
+        FurnishAll(engine);
+        sn::content::RegisterGameScene(engine);
+        sn::content::RegisterHomeScene(engine);
+        if (!engine.scenes.LoadNow("Build")) return 1;
+        label = "home, every room full";
+    } else if (game) {
         engine.SetStores(std::make_unique<sn::PreferenceStore>(std::make_unique<sn::MemoryBackend>()),
                          std::make_unique<sn::SaveStore>(std::make_unique<sn::MemoryBackend>()));
         const std::string levels = std::string(STACKNEST_SOURCE_ASSETS) + "/levels";
@@ -105,8 +134,16 @@ int Measure(bool game) {
             cpuStart = CpuMs(CLOCK_PROCESS_CPUTIME_ID);
             mainStart = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         }
+        // Drag the map down and back up, as a player looking over the rooms would.
+        if (scene == Scene::Home) {
+            const int step = frame % 60;
+            const float y = 500.0f + 10.0f * float(step < 30 ? step : 60 - step);
+            if (step == 0) engine.input.QueueDown({270.0f, y});
+            if (step > 0 && step < 50) engine.input.QueueMove({270.0f, y});
+            if (step == 50) engine.input.QueueUp({270.0f, y});
+        }
         // Lift and drop pieces on the first floors in turn, as a player would.
-        if (frame % 30 == 0) {
+        if (scene != Scene::Home && frame % 30 == 0) {
             sn::Node* floor = nullptr;
             if (game) {
                 auto& floors = sn::GameControl::instance->floor;
@@ -152,13 +189,16 @@ int Measure(bool game) {
     return 0;
 }
 
-// With "demo" or "game" only that scene is measured (for profiling one of them).
+// With "demo", "game" or "home" only that scene is measured (for profiling one of them).
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     sn::SetLogQuiet(true);
     const std::string only = argc > 1 ? argv[1] : "";
-    if (only != "game")
-        if (int rc = Measure(false)) return rc;
-    return only == "demo" ? 0 : Measure(true);
+    const std::pair<const char*, Scene> scenes[] = {
+        {"demo", Scene::Demo}, {"game", Scene::Game}, {"home", Scene::Home}};
+    for (const auto& [name, scene] : scenes)
+        if (only.empty() || only == name)
+            if (int rc = Measure(scene)) return rc;
+    return 0;
 }

@@ -146,7 +146,7 @@ void BuildHomeScene(Scene& scene, const Layout& layout) {
         }
         auto* follow = badge->AddComponent<WorldFollower>();
         follow->target = room;
-        follow->offset = {looks::kRoomWidth * 0.5f - 0.3f, looks::kRoomHeight - 0.15f,
+        follow->offset = {looks::kRoomWidth * 0.5f - 0.33f, looks::kRoomHeight - 0.12f,
                           -looks::kRoomDepth * 0.5f};
         follow->camera = camera;
         Node* progress = badge->Find("Bubble/Progress");

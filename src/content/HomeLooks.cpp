@@ -139,7 +139,7 @@ float Slot(int room, int f, float* heightOut) {
         if (int(i) == f - 1) at = count;
         ++count;
     }
-    const float span = kRoomWidth - 0.5f;
+    const float span = kRoomWidth - 0.6f;
     const float x = count == 1 ? 0.0f : -span * 0.5f + span * float(at) / float(count - 1);
     // Wall pictures alternate between two heights, so many of them still leave each other room.
     if (heightOut) *heightOut = place == W ? (count > 4 && at % 2 ? 0.58f : 0.76f) : 0.86f;
@@ -212,6 +212,12 @@ void RoomPiece(Node& piece, int room, int f) {
     const float x = Slot(room, f, &height);
     const std::string texture = fmt::format("{}_{}", kRoomWords[room], f);
     // The piece's node stands where the piece is, so what is placed with it appears there too.
+    if (room == 4 && f == 3) {
+        // The fireplace: its flame burns in a brick hearth.
+        Block(piece, "Hearth", {0.0f, 0.2f, 0.06f}, {0.5f, 0.4f, 0.12f}, {0.62f, 0.30f, 0.24f, 1});
+        Block(piece, "Mantel", {0.0f, 0.41f, 0.04f}, {0.58f, 0.04f, 0.16f}, {0.95f, 0.92f, 0.86f, 1});
+        Block(piece, "Opening", {0.0f, 0.13f, -0.005f}, {0.3f, 0.24f, 0.01f}, {0.12f, 0.08f, 0.08f, 1});
+    }
     Node* picture = piece.CreateChild("Picture");
     switch (look.place) {
         case W:
@@ -221,6 +227,10 @@ void RoomPiece(Node& piece, int room, int f) {
         case B:
             piece.SetLocalPosition({x, 0.0f, kRoomDepth * 0.5f - 0.2f});
             Picture(*picture, texture, look.size, true)->pivot = {0.5f, 0.0f};
+            if (room == 4 && f == 3) {
+                picture->SetLocalPosition({0.0f, 0.02f, -0.14f});
+                picture->SetLocalScale(0.5f);
+            }
             break;
         case F:
             piece.SetLocalPosition({x * 0.92f, 0.0f, -0.12f});

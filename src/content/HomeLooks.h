@@ -15,7 +15,7 @@ inline constexpr float kRoomWidth = 2.1f;
 inline constexpr float kRoomHeight = 1.0f;
 inline constexpr float kRoomDepth = 0.95f;
 // How far the home camera looks down on the rooms, in degrees.
-inline constexpr float kHomePitch = 25.0f;
+inline constexpr float kHomePitch = 15.0f;
 
 // Walls, floor, window and trim of room 0 to 4.
 void RoomShell(Node& shell, int room);
