@@ -13,8 +13,9 @@
 #include "unit/store/StoreTestSupport.h"
 
 // A writer process hammers both stores and reports each write after it returns; it is killed with
-// SIGKILL at a random moment, and the files must then pass integrity_check and hold every reported
-// write. ctest runs a short round; bench/crash.sh runs the same test with STACKNEST_CRASH_KILLS=500.
+// SIGKILL at a random moment (while it opens the files, or among its writes and checkpoints), and the files
+// must then pass integrity_check and hold every reported write. ctest runs a short round; bench/crash.sh runs
+// the same test with STACKNEST_CRASH_KILLS=500.
 namespace sn::test {
 namespace {
 
@@ -230,8 +231,11 @@ TEST(StoreCrash, EveryReportedWriteSurvivesSigkill) {
     const int kills = KillsWanted();
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
-    // One kill in six lands within the first 2 ms, while the writer opens the files and recovers the log.
-    std::uniform_int_distribution<int> earlyMicros(0, 2000), laterMicros(2000, 30000), pick(0, 5);
+    // One kill in six lands within 2 ms of the fork, while the writer opens the files and recovers the
+    // log. The others land up to 28 ms after the writer's first reported write: counted from the fork,
+    // a loaded machine could spend the whole delay starting the writer, and nothing would be tested.
+    std::uniform_int_distribution<int> earlyMicros(0, 2000), laterMicros(0, 28000);
+    constexpr auto kFirstWriteTimeout = std::chrono::seconds(60);
 
     std::array<std::int64_t, KeyCount> acked;  // the write each key is known to hold
     acked.fill(kNeverWritten);
@@ -239,6 +243,7 @@ TEST(StoreCrash, EveryReportedWriteSurvivesSigkill) {
     std::vector<std::string> failures;
     std::int64_t ackCount = 0;
     int killsBeforeFirstAck = 0;
+    int laterKills = 0;
     std::uintmax_t maxWal = 0;
     int killsWithUnfoldedLog = 0;
     const auto began = Clock::now();
@@ -256,20 +261,34 @@ TEST(StoreCrash, EveryReportedWriteSurvivesSigkill) {
 
         std::array<std::int64_t, KeyCount> lastAck;
         lastAck.fill(kNeverWritten);
+        std::int64_t roundAcks = 0;
+        bool writerGone = false;  // it stopped by itself; reported below
         const auto drain = [&](int timeoutMs) {
             pollfd p{fds[0], POLLIN, 0};
             if (poll(&p, 1, timeoutMs) <= 0) return false;
             Ack batch[256];
             const ssize_t n = read(fds[0], batch, sizeof batch);
+            writerGone = writerGone || n == 0;
             if (n <= 0) return false;
             for (ssize_t i = 0; i < n / ssize_t(sizeof(Ack)); ++i) {
                 lastAck[size_t(batch[i].key)] = batch[i].seq;
                 ++ackCount;
+                ++roundAcks;
             }
             return true;
         };
-        const auto killAt = Clock::now() + std::chrono::microseconds(pick(random) == 0 ? earlyMicros(random)
-                                                                                       : laterMicros(random));
+        const bool early = round % 6 == 0;
+        if (!early) {
+            ++laterKills;
+            const auto deadline = Clock::now() + kFirstWriteTimeout;
+            while (roundAcks == 0 && !writerGone && Clock::now() < deadline) drain(100);
+            if (roundAcks == 0 && !writerGone) {
+                failures.push_back(fmt::format("round {}: the writer reported no write in {} s", round,
+                                               kFirstWriteTimeout.count()));
+            }
+        }
+        const auto killAt =
+            Clock::now() + std::chrono::microseconds(early ? earlyMicros(random) : laterMicros(random));
         while (Clock::now() < killAt) {
             const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - Clock::now());
             drain(int(left.count()));
@@ -343,8 +362,8 @@ TEST(StoreCrash, EveryReportedWriteSurvivesSigkill) {
         "largest log {} KiB\n",
         ackCount, killsBeforeFirstAck, killsWithUnfoldedLog, maxWal / 1024);
     for (const std::string& failure : failures) ADD_FAILURE() << failure;
-    // The writer must really have written: otherwise every kill came too early and nothing was tested.
-    EXPECT_GT(ackCount, std::int64_t(kills));
+    // Every later kill waited for a reported write, so most kills land among writes and checkpoints.
+    EXPECT_GT(laterKills, 0);
 }
 
 }  // namespace
