@@ -161,8 +161,7 @@ void AdOverlay::Sync() {
         skip_->SetActive(left > 0.0);
         close_->SetActive(left <= 0.0);
     }
-    // A full-screen ad covers the banner too.
-    const bool banner = network_ && network_->BannerVisible() && !showing;
+    const bool banner = network_ && network_->BannerVisible();
     if (banner_ && banner_->ActiveSelf() != banner) banner_->SetActive(banner);
     if (banner) {
         bannerUnit_->text = network_->BannerUnit();

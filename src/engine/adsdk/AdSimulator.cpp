@@ -9,7 +9,7 @@
 namespace sn {
 namespace {
 
-// How long the headless viewer who skips watches before skipping.
+// How long the headless viewer who skips watches before skipping (at most half the countdown).
 constexpr double kSkipAfter = 1.0;
 
 }  // namespace
@@ -152,7 +152,8 @@ void AdSimulator::SetBannerShown(BannerView& banner, bool shown) {
 }
 
 bool AdSimulator::BannerVisible() const {
-    return !BannerUnit().empty();
+    // A full-screen ad covers the banner too.
+    return !showing_ && !BannerUnit().empty();
 }
 
 const std::string& AdSimulator::BannerUnit() const {
@@ -257,6 +258,10 @@ void AdSimulator::Update() {
         if (auto ad = w.lock())
             if (Entry* e = Find(*ad); e && e->loading) FinishLoad(*e);
 
+    // The viewer who skips does so halfway through the countdown at the latest, so never with a reward.
+    if (showing_ && knobs_.watch == AdKnobs::Viewer::Skip &&
+        now - showingSince_ >= std::min(kSkipAfter, knobs_.countdown * 0.5))
+        Skip();
     if (showing_) {
         const bool counted = CountdownLeft() <= 0.0;
         // A real rewarded ad grants the reward as the video ends, while it is still on screen.
@@ -274,10 +279,7 @@ void AdSimulator::Update() {
                 if (knobs_.reward == RT::Twice) Send(reward);
             }
         }
-        if (knobs_.watch == AdKnobs::Viewer::End && counted)
-            Close();
-        else if (knobs_.watch == AdKnobs::Viewer::Skip && now - showingSince_ >= kSkipAfter)
-            Skip();
+        if (knobs_.watch == AdKnobs::Viewer::End && counted) Close();
     }
     Deliver();
 }

@@ -48,7 +48,7 @@ class AdSimulator : public AdNetwork {
     void Close();
     void Skip();
 
-    // A loaded banner that is shown.
+    // A loaded banner that is shown, and no full-screen ad over it.
     bool BannerVisible() const;
     const std::string& BannerUnit() const;
 

@@ -133,6 +133,8 @@ TEST_F(AdSimulatorTest, FaultKnobsShapeTheNotifications) {
         {"reward=never", {"loaded", "opening", "closed"}},
         {"close=twice", {"loaded", "opening", "reward", "closed", "closed"}},
         {"watch=skip", {"loaded", "opening", "closed"}},
+        // The skipping viewer leaves before a short countdown ends, so still without a reward.
+        {"watch=skip,countdown=0.5", {"loaded", "opening", "closed"}},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -269,6 +271,18 @@ TEST_F(AdSimulatorTest, ALoadedBannerIsAStripAlongTheBottomUntilHidden) {
     run.Frame();
     EXPECT_FALSE(overlay->Banner()->ActiveInHierarchy());
     banner->Show();
+    run.Frame();
+    EXPECT_TRUE(overlay->Banner()->ActiveInHierarchy());
+    // A full-screen ad covers it while it shows.
+    sim->Knobs().watch = AdKnobs::Viewer::Player;
+    auto ad = Rewarded();
+    ad->LoadAd({});
+    run.Seconds(0.6);
+    ad->Show();
+    run.Frame();
+    EXPECT_FALSE(sim->BannerVisible());
+    EXPECT_FALSE(overlay->Banner()->ActiveInHierarchy());
+    sim->Skip();
     run.Frame();
     EXPECT_TRUE(overlay->Banner()->ActiveInHierarchy());
     banner->Destroy();
