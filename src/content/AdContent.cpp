@@ -7,6 +7,7 @@
 #include "daily/SignInManager.h"
 #include "engine/Engine.h"
 #include "engine/scene/Scene.h"
+#include "home/Build.h"
 #include "home/DataManager.h"
 
 namespace sn::content {
@@ -33,6 +34,9 @@ void AddAds(Scene& scene) {
     };
     ads->rewardHandlers[size_t(AdType::Skip)] = [] {
         if (auto* task = OnPressedButtonsParent<DailyTasks>()) task->SkipAd();
+    };
+    ads->rewardHandlers[size_t(AdType::Discount)] = [] {
+        if (auto* card = OnPressedButtonsParent<Build>()) card->DiscountAd();
     };
     scene.CreateNode("AdMiddleware")->AddComponent<AdMiddleware>();
 }

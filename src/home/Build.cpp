@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 #include <fmt/format.h>
 
+#include "ads/AdMiddleware.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
@@ -96,7 +98,8 @@ void Build::Price() {
 
 void Build::Discount() {
     if (DataManager::instance) DataManager::instance->button = GetEngine().events.Selected();
-    // The reward comes back through the ad service's Discount handler, which calls DiscountAd.
+    // The reward comes back through the ad facade's Discount handler, which calls DiscountAd.
+    if (AdMiddleware::_adMiddleware) AdMiddleware::_adMiddleware->ShowRewardAd(AdType::Discount);
 }
 
 void Build::DiscountAd() {
@@ -126,34 +129,21 @@ void Build::Reset(int price) {
     if (!save || !ui) return;
     Engine& e = GetEngine();
     const int r = Room();
-    std::vector<int>& offer = save->Offer(r);
-    std::vector<int>& pool = save->Pool(r);
-    if (size_t(index) >= offer.size() || size_t(r) >= ui->room.size() || !ui->room[size_t(r)]) return;
-    const int f = offer[size_t(index)];
+    if (size_t(r) >= ui->room.size() || !ui->room[size_t(r)]) return;
     Node& roomNode = *ui->room[size_t(r)];
-    obj = roomNode.Child(f);
+    // One purchase for both stores: a stop at any moment leaves it made once or not at all.
+    const std::optional<Save::Bought> bought = save->Buy(r, index, price, income);
+    if (!bought) return;
+    obj = roomNode.Child(bought->piece);
     if (obj) {
         if (ui->eff) doll = e.Instantiate(*ui->eff, obj->Position(), glm::quat(1, 0, 0, 0), &roomNode);
         obj->SetActive(true);
     }
-    save->income[size_t(r)] += income;
     if (auto* room = roomNode.GetComponent<sn::Room>(); room && room->coinText)
         room->coinText->text = fmt::format("+{}", save->income[size_t(r)]);
-    save->Placed(r).push_back(f);
-    bool complete = false;
-    if (pool.empty()) {
-        offer.erase(std::find(offer.begin(), offer.end(), f));
-        GetNode().SetActive(false);
-        complete = offer.empty();
-        if (complete) save->isBuild[size_t(r)] = true;
-    } else {
-        random = e.random.Range(0, int(pool.size()));
-        offer[size_t(index)] = pool[size_t(random)];
-        pool.erase(pool.begin() + random);
-    }
-    HomeLedger::CommitPurchase(e, *save, price);
+    if (bought->offerShortened) GetNode().SetActive(false);
     ui->CoinShow();
-    if (complete) {
+    if (bought->roomComplete) {
         if (DragMap* d = DragMap::instance) {
             d->curOperate = Operate::Exit;
             d->isMove = false;

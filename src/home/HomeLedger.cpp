@@ -14,11 +14,6 @@ int HomeLedger::Balance(Engine& engine) {
     return p.HasKey("Coin") ? p.GetInt("Coin", 0) : 0;
 }
 
-void HomeLedger::CommitPurchase(Engine& engine, Save& save, int price) {
-    save.SaveDate();
-    engine.Prefs().SetInt("Coin", Balance(engine) - price);
-}
-
 void HomeLedger::CollectIncome(Engine& engine, Save& save, int room) {
     const int income = save.income[size_t(room)];
     const long long total = (long long)Balance(engine) + income;

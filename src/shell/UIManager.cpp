@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/AdsManager.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
@@ -29,6 +30,7 @@ void UIManager::OnCreated() {
 }
 
 void UIManager::OnDestroyed() {
+    RemoveAction();
     if (instance == this) instance = nullptr;
     if (HomeInterface::instance == this) HomeInterface::instance = nullptr;
     if (DailyInterface::instance == this) DailyInterface::instance = nullptr;
@@ -55,8 +57,9 @@ void UIManager::OnSceneStart() {
     }
     if (illPoint) illPoint->SetActive(save && save->isIll);
     if (taskPoint) taskPoint->SetActive(save && save->isTask);
-    // No rewarded advertisement can be ready before the ad service reports one.
-    RefreshAdBtn(false);
+    AdsManager* ads = AdsManager::instance;
+    RefreshAdBtn(ads && ads->IsLoaded());
+    if (ads) ads->AddRefreshAdBtn(*this, [this](bool isLoaded) { RefreshAdBtn(isLoaded); });
 }
 
 void UIManager::BuildPanelAnimations() {
@@ -85,7 +88,7 @@ void UIManager::BuildPanelAnimations() {
 }
 
 void UIManager::RemoveAction() {
-    // The ad service's readiness event is not wired into this scene yet, so there is nothing to drop.
+    if (AdsManager::instance) AdsManager::instance->RemoveRefreshAdBtn(*this);
 }
 
 void UIManager::RefreshAdBtn(bool isLoaded) {

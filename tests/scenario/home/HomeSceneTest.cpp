@@ -183,3 +183,26 @@ TEST_F(HomeScene, ARunBuysInTwoRoomsAndReturnsToTheOverviewBetween) {
 
 }  // namespace
 }  // namespace sn::test
+
+namespace sn::test {
+namespace {
+
+TEST_F(HomeScene, TheDiscountButtonBuysAtHalfPriceOnceTheAdIsWatched) {
+    Player(60);
+    saves().WriteIntList("One", std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11});
+    saves().WriteIntList("RandomOne", std::vector<int>{1, 2});
+    Enter();
+    EnterRoom(0);
+    Build& card = *ui()._build[0];
+    ASSERT_EQ(card.currentP, 50);
+    TapElement(&card.currentPriceBtn->GetNode());
+    EXPECT_EQ(Coins(), 60);  // nothing until the ad has been watched
+    run.Seconds(8.0);
+    EXPECT_EQ(Coins(), 10);
+    EXPECT_TRUE(ui().room[0]->Child(1)->ActiveSelf());
+    EXPECT_EQ(prefs().GetInt("AD", 0), 1);
+    EXPECT_EQ(prefs().GetInt("Purchase", 0), 1);
+}
+
+}  // namespace
+}  // namespace sn::test
