@@ -31,7 +31,7 @@ void Register(Engine& engine, const ContentOptions& options) {
     if (options.demo) RegisterDemo(engine, options.mixer);
     RegisterGameTemplates(engine, engine.app.assetsDir + "/levels");
     engine.scenes.Register(0, "Load", BuildFrame);
-    RegisterHomeScene(engine);
+    RegisterHomeScene(engine, options.clock);
     RegisterGameScene(engine, options.level.value_or(0));
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 #include <optional>
 
+#include "state/Clock.h"
+
 namespace sn {
 class Engine;
 class AudioMixer;
@@ -13,6 +15,8 @@ struct ContentOptions {
     bool demo = false;
     // The mixer the audio device plays, when there is one (headless runs have none).
     AudioMixer* mixer = nullptr;
+    // The wall clock the daily sign-in reads its date from; tests put a fixed one in.
+    Clock clock = Clock::System();
 };
 
 // Registers the scenes and stored objects of the game with the engine.

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "content/DailyContent.h"
 #include "content/GameContent.h"
 #include "content/HomeLooks.h"
 #include "content/Layout.h"
@@ -59,8 +60,6 @@ const FieldBinding<Build> kCardFields[] = {
 };
 
 const ClickBinding<UIManager> kUIManagerClicks[] = {{"Build", &UIManager::Build}};
-const ClickBinding<ButtonControl> kButtonClicks[] = {{"Return", &ButtonControl::Return},
-                                                     {"Game", &ButtonControl::Game}};
 
 void RegisterHomeTemplates(Engine& engine) {
     engine.templates.Register("Effect/Place", [](Engine& e) {
@@ -95,7 +94,7 @@ Node* BuildRoom(Node& manager, int r) {
     return room;
 }
 
-void BuildHomeScene(Scene& scene, const Layout& layout) {
+void BuildHomeScene(Scene& scene, const Layout& layout, const Layout& daily, const Clock& clock) {
     Engine& e = scene.GetEngine();
     AddManagers(scene);
     scene.CreateNode("Save")->AddComponent<Save>();
@@ -133,7 +132,7 @@ void BuildHomeScene(Scene& scene, const Layout& layout) {
     ui->eff = e.templates.Has("Effect/Place") ? e.templates.Find("Effect/Place") : nullptr;
     BindFields<UIManager>(layout, *canvas, *ui, kUIManagerFields, "UIManager");
     BindClicks<UIManager>(layout, built, *ui, kUIManagerClicks, "UIManager");
-    BindClicks<ButtonControl>(layout, built, *buttons, kButtonClicks, "ButtonControl");
+    BindClicks<ButtonControl>(layout, built, *buttons, ButtonControlClicks(), "ButtonControl");
 
     for (int r = 0; r < kRoomCount; ++r) {
         Node* room = rooms[size_t(r)];
@@ -176,15 +175,18 @@ void BuildHomeScene(Scene& scene, const Layout& layout) {
             });
         ui->_build.push_back(card);
     }
+    AddHomeDaily(scene, daily, clock);
 }
 
 }  // namespace
 
-void RegisterHomeScene(Engine& engine) {
+void RegisterHomeScene(Engine& engine, const Clock& clock) {
     std::shared_ptr<const Layout> layout = Layout::Load(engine.app.assetsDir + "/ui/home.json");
+    std::shared_ptr<const Layout> daily = LoadDailyLayout(engine);
     layout->RegisterTemplates(engine);
     RegisterHomeTemplates(engine);
-    engine.scenes.Register(1, "Build", [layout](Scene& scene) { BuildHomeScene(scene, *layout); });
+    engine.scenes.Register(
+        1, "Build", [layout, daily, clock](Scene& scene) { BuildHomeScene(scene, *layout, *daily, clock); });
 }
 
 }  // namespace sn::content

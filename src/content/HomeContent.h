@@ -1,4 +1,5 @@
 #pragma once
+#include "state/Clock.h"
 
 namespace sn {
 class Engine;
@@ -7,7 +8,8 @@ class Engine;
 namespace sn::content {
 
 // Scene 1 "Build", the home: five rooms stacked on a map, their income badges, the furniture shop
-// and the balance (assets/ui/home.json), with the stored objects it copies in.
-void RegisterHomeScene(Engine& engine);
+// and the balance (assets/ui/home.json), with the daily panels (assets/ui/daily.json) and the
+// stored objects it copies in. Its sign-in reads the date from clock.
+void RegisterHomeScene(Engine& engine, const Clock& clock = Clock::System());
 
 }  // namespace sn::content

@@ -5,12 +5,14 @@
 
 #include <fmt/format.h>
 
+#include "ads/AdMiddleware.h"
 #include "daily/DailyInterface.h"
 #include "daily/Payment.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "home/DataManager.h"
 #include "shell/AudioManager.h"
@@ -104,6 +106,11 @@ void DailyTasks::UpdateDailyBtn(int state) {
         self.SetAsLastSibling();
 }
 
+void DailyTasks::Skip() {
+    if (DataManager* data = DataManager::instance) data->button = GetEngine().events.Selected();
+    if (AdMiddleware* ads = AdMiddleware::_adMiddleware) ads->ShowRewardAd(AdType::Skip);
+}
+
 void DailyTasks::SkipAd() {
     if (index < 0 || index >= kCount) return;
     Engine& e = GetEngine();
@@ -126,9 +133,12 @@ void DailyTasks::GetCoin() {
     const DataManager* data = DataManager::instance;
     const int reward =
         data && size_t(index) < data->dailyReward.size() ? data->dailyReward[size_t(index)] : 0;
-    // The mark goes first: a kill between the two writes costs this reward, never pays it twice.
+    // The mark and the coins are stored together: a kill in between neither loses the reward nor
+    // pays it twice.
+    e.Prefs().Begin();
     e.Prefs().SetString(kClaims[index], "true");
     PayCoins(e, reward);
+    e.Prefs().Commit();
     if (AudioManager* audio = AudioManager::Instance) audio->PlaySound("getCoin");
     DailyInterface* ui = DailyInterface::instance;
     if (ui) {

@@ -30,6 +30,8 @@ class DailyTasks : public Behaviour {
     void Data(int data);
     // 0 in progress, 1 ready to claim, 2 claimed.
     void UpdateDailyBtn(int state);
+    // The skip button: asks for a rewarded ad for this entry.
+    void Skip();
     // The Skip reward handler: called by the ad facade on the entry whose skip button asked for the ad.
     void SkipAd();
     void GetCoin();

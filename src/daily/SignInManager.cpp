@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 #include <glm/gtc/quaternion.hpp>
 
+#include "ads/AdMiddleware.h"
 #include "daily/DailyInterface.h"
 #include "daily/Payment.h"
 #include "engine/Engine.h"
@@ -124,6 +125,10 @@ void SignInManager::ReceiveReward() {
     Pay(rewardNum);
 }
 
+void SignInManager::ReceiveRewardDouble() {
+    if (AdMiddleware* ads = AdMiddleware::_adMiddleware) ads->ShowRewardAd(AdType::Sign);
+}
+
 void SignInManager::ReceiveRewardDoubleAd() {
     if (isReceiveReward) return;
     if (AudioManager* audio = AudioManager::Instance) audio->PlaySound("getCoin");
@@ -139,11 +144,15 @@ void SignInManager::Pay(int coins) {
     // midnight: the first visit on the new day then offers that day's sign-in and clears its tasks.
     const std::int64_t now = clock.Now();
     const std::int64_t stamp = IsOneDay(now, offeredAt_) || offeredAt_ > now ? now : offeredAt_;
-    // The mark is written before the coins: a kill in between costs this claim, never pays it twice.
-    GetEngine().Prefs().SetString("signInTime", Clock::FormatUtcDate(stamp));
+    // The mark and the coins are stored together: a kill in between neither loses the claim nor
+    // pays it twice.
+    PreferenceStore& prefs = GetEngine().Prefs();
+    prefs.Begin();
+    prefs.SetString("signInTime", Clock::FormatUtcDate(stamp));
+    PayCoins(GetEngine(), coins);
+    prefs.Commit();
     DailyInterface* ui = DailyInterface::instance;
     if (ui) ui->CoinBurst();
-    PayCoins(GetEngine(), coins);
     if (ui) ui->CoinShow();
     CloseDetail();
 }

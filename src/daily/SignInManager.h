@@ -40,6 +40,8 @@ class SignInManager : public Behaviour {
     void OpenDetail();
     void TurnCard(Node* card);
     void ReceiveReward();
+    // "Double": asks for a rewarded ad; the doubled claim follows only once it is watched.
+    void ReceiveRewardDouble();
     // The Sign reward handler: called by the ad facade once the ad was watched to the end.
     void ReceiveRewardDoubleAd();
     void CloseDetail();

@@ -1,16 +1,21 @@
 #include "shell/ButtonControl.h"
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/scene/Node.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/store/SaveStore.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "home/DataManager.h"
 #include "home/DragMap.h"
 #include "shell/AudioManager.h"
 #include "shell/Localization.h"
 #include "shell/UIManager.h"
+#include "state/Save.h"
 
 namespace sn {
 
@@ -21,7 +26,160 @@ constexpr float kOverviewLightRange = 5.0f;
 void Click() {
     if (AudioManager::Instance) AudioManager::Instance->PlaySound("click");
 }
+
+void Replay(const Weak<Tween>& t) {
+    if (Tween* tw = t.get()) tw->Restart();
+}
+
+void Face(UIManager& ui, size_t image, size_t sprite) {
+    if (image < ui.setImg.size() && sprite < ui.setSp.size() && ui.setImg[image])
+        ui.setImg[image]->sprite = ui.setSp[sprite];
+}
+
+// A stored setting, 1 on and 0 off; a missing key reads as on.
+bool On(PreferenceStore& p, const char* key) {
+    return p.GetInt(key, 1) != 0;
+}
+
+void SetPicture(UIManager& ui, size_t icon, size_t sprite) {
+    if (icon >= ui.countryIcon.size() || sprite >= ui.countryIconSp.size() || !ui.countryIcon[icon]) return;
+    ui.countryIcon[icon]->sprite = ui.countryIconSp[sprite];
+    ui.countryIcon[icon]->SetNativeSize();
+}
+
+void Show(const std::vector<Node*>& nodes, size_t i, bool shown) {
+    if (i < nodes.size() && nodes[i]) nodes[i]->SetActive(shown);
+}
+
 }  // namespace
+
+void ButtonControl::Set() {
+    Click();
+    UIManager* ui = UIManager::instance;
+    if (!ui || !ui->set) return;
+    if (ui->set->ActiveInHierarchy()) {
+        Replay(ui->panelCloseTween);
+        ui->set->SetActive(false);
+        for (Node* member : ui->setMember) {
+            if (!member) continue;
+            member->SetLocalPosition({0.0f, kFoldedY, 0.0f});
+            member->SetActive(false);
+        }
+        return;
+    }
+    if (ui->panel) ui->panel->GetNode().SetActive(true);
+    Replay(ui->panelOpenTween);
+    ui->set->SetActive(true);
+    Replay(ui->setOpenTween);
+    PreferenceStore& p = GetEngine().Prefs();
+    Face(*ui, 1, On(p, "Music") ? 2 : 3);
+    Face(*ui, 0, On(p, "Sound") ? 0 : 1);
+    Face(*ui, 2, On(p, "Vibrations") ? 4 : 5);
+}
+
+void ButtonControl::Music() {
+    Click();
+    PreferenceStore& p = GetEngine().Prefs();
+    const int value = On(p, "Music") ? 0 : 1;
+    p.SetInt("Music", value);
+    if (AudioManager* audio = AudioManager::Instance)
+        if (audio->MusicPlayer) audio->MusicPlayer->SetVolume(value == 1 ? 1.0f : 0.0f);
+    if (UIManager* ui = UIManager::instance) Face(*ui, 1, value == 1 ? 2 : 3);
+}
+
+void ButtonControl::Sound() {
+    Click();
+    PreferenceStore& p = GetEngine().Prefs();
+    const int value = On(p, "Sound") ? 0 : 1;
+    p.SetInt("Sound", value);
+    if (AudioManager* audio = AudioManager::Instance)
+        if (audio->SoundPlayer) audio->SoundPlayer->SetVolume(value == 1 ? 1.0f : 0.0f);
+    if (UIManager* ui = UIManager::instance) Face(*ui, 0, value == 1 ? 0 : 1);
+}
+
+void ButtonControl::Vibrations() {
+    Click();
+    PreferenceStore& p = GetEngine().Prefs();
+    const int value = On(p, "Vibrations") ? 0 : 1;
+    p.SetInt("Vibrations", value);
+    if (UIManager* ui = UIManager::instance) Face(*ui, 2, value == 1 ? 4 : 5);
+}
+
+void ButtonControl::Languages() {
+    Click();
+    UIManager* ui = UIManager::instance;
+    if (!ui || !ui->selectLanguage) return;
+    if (ui->selectLanguage->ActiveSelf()) {
+        ui->selectLanguage->SetActive(false);
+        if (DataManager* data = DataManager::instance) data->Languages();
+        return;
+    }
+    ui->selectLanguage->SetActive(true);
+    LanguageStatus();
+}
+
+void ButtonControl::LanguageStatus() {
+    UIManager* ui = UIManager::instance;
+    Localization* loc = Localization::Instance;
+    if (!ui || !loc) return;
+    if (loc->languageIsChinese == Language::CN) {
+        SetPicture(*ui, 0, 1);
+        SetPicture(*ui, 1, 2);
+        Show(ui->hook, 0, true);
+        Show(ui->hook, 1, false);
+    } else if (loc->languageIsChinese == Language::EN) {
+        SetPicture(*ui, 0, 0);
+        SetPicture(*ui, 1, 3);
+        Show(ui->hook, 1, true);
+        Show(ui->hook, 0, false);
+    }
+}
+
+void ButtonControl::LanguageSwitch() {
+    Click();
+    Node* selected = GetEngine().events.Selected();
+    const std::string name = selected ? selected->name : std::string();
+    Localization* loc = Localization::Instance;
+    if (loc && (name == "Cn" || name == "En")) {
+        const bool chinese = name == "Cn";
+        GetEngine().Prefs().SetInt("CurrentLanguage", chinese ? 0 : 1);
+        loc->SetLanguage(chinese ? "Chinese" : "English");
+        loc->SetLanguageIsChinese(chinese ? Language::CN : Language::EN);
+    }
+    LanguageStatus();
+}
+
+void ButtonControl::Task() {
+    Click();
+    UIManager* ui = UIManager::instance;
+    if (!ui || !ui->task) return;
+    if (ui->task->ActiveInHierarchy()) {
+        Replay(ui->panelCloseTween);
+        Replay(ui->taskCloseTween);
+        return;
+    }
+    if (ui->panel) ui->panel->GetNode().SetActive(true);
+    Replay(ui->panelOpenTween);
+    ui->task->SetActive(true);
+    Replay(ui->taskOpenTween);
+}
+
+void ButtonControl::Illustrations() {
+    Click();
+    UIManager* ui = UIManager::instance;
+    if (!ui || !ui->illustrations) return;
+    if (ui->illustrations->ActiveInHierarchy()) {
+        Replay(ui->panelCloseTween);
+        ui->illustrations->SetActive(false);
+        return;
+    }
+    if (ui->illPoint) ui->illPoint->SetActive(false);
+    if (Save::instance) Save::instance->isIll = false;
+    GetEngine().Saves().WriteBool("IsIll", false);
+    if (ui->panel) ui->panel->GetNode().SetActive(true);
+    Replay(ui->panelOpenTween);
+    ui->illustrations->SetActive(true);
+}
 
 void ButtonControl::Return() {
     Click();

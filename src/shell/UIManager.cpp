@@ -73,7 +73,12 @@ void UIManager::BuildPanelAnimations() {
         panelOpenTween = keep(tween::Fade(*panel, 150.0f / 255.0f, 0.5f));
         panelCloseTween = keep(tween::Fade(*panel, 0.0f, 0.5f).OnComplete(hideWhenDone(&panel->GetNode())));
     }
-    if (continueBtn) setOpenTween = keep(tween::LocalMoveY(*continueBtn, 181.0f, 0.3f).SetEase(Ease::Linear));
+    if (continueBtn)
+        setOpenTween = keep(tween::LocalMoveY(*continueBtn, 181.0f, 0.3f)
+                                .SetEase(Ease::Linear)
+                                .OnComplete([self = Weak<UIManager>(this)] {
+                                    if (UIManager* ui = self.get()) ui->FanOut(0);
+                                }));
     // The panels that pop: open to full size, close to nothing and then hide.
     auto pop = [&](Node* target, Node* hideOnClose, Weak<Tween>& open, Weak<Tween>& close) {
         if (!target) return;
@@ -112,6 +117,18 @@ void UIManager::CashFlyAni(const Template* obj, Node* image) {
 
 static void Replay(const Weak<Tween>& t) {
     if (Tween* tw = t.get()) tw->Restart();
+}
+
+void UIManager::FanOut(size_t member) {
+    static constexpr glm::vec3 kFanned[] = {{-334, 59, 0}, {-149, -163, 0}, {149, -163, 0}, {334, 59, 0}};
+    if (member >= setMember.size() || member >= std::size(kFanned) || !setMember[member]) return;
+    Node& n = *setMember[member];
+    n.SetActive(true);
+    tween::LocalMove(n, kFanned[member], 0.3f)
+        .SetEase(Ease::Linear)
+        .OnComplete([self = Weak<UIManager>(this), member] {
+            if (UIManager* ui = self.get()) ui->FanOut(member + 1);
+        });
 }
 
 void UIManager::OpenShop() {

@@ -108,6 +108,8 @@ class UIManager : public Behaviour, public HomeInterface, public DailyInterface 
 
   private:
     void BuildPanelAnimations();
+    // The settings buttons spring out one after another once the continue button has slid in.
+    void FanOut(size_t member);
     void OpenShop();
     void SettleRoomView();
 

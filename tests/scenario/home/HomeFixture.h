@@ -63,6 +63,8 @@ struct HomeScene : ::testing::Test {
         const std::int64_t now = Clock::System().Now();
         prefs().SetString("LastTime",
                           OfflineTimeManager::EncodeLastTime(now - away * Clock::kTicksPerSecond));
+        // The day's sign-in claimed, so the home opens on its overview.
+        prefs().SetString("signInTime", Clock::FormatUtcDate(now));
     }
     void Enter() {
         ASSERT_TRUE(engine.scenes.LoadNow("Build"));
