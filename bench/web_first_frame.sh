@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Time from navigation to the first drawn frame of the web build, on 127.0.0.1 in headless
-# Chromium, each load in a fresh browser context (empty cache). Target: at most 1.5 s.
+# Chromium, each load in a fresh browser context (empty cache). Target: at most 1.5 s, and 2 s on
+# the emulated 4G of --4g.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"

@@ -123,6 +123,9 @@
     canvas: document.getElementById('canvas'),
     locateFile: locate,
     instantiateWasm: instantiateWasm,
+    // The game decodes its pictures and sounds itself: the browser need not do it first.
+    noImageDecoding: true,
+    noAudioDecoding: true,
     print: function (text) { console.log(text); },
     printErr: function (text) { console.warn(text); },
     // The data pack's loader reports "Downloading data... (loaded/total)".
@@ -130,7 +133,6 @@
       const m = /\((\d+(?:\.\d+)?)\/(\d+(?:\.\d+)?)\)/.exec(text || '');
       if (m && Number(m[2]) > 0) progress('stacknest.data', (Number(m[1]) / Number(m[2])) * sizes['stacknest.data']);
     },
-    monitorRunDependencies: function (left) { if (left === 0) progress('stacknest.data', sizes['stacknest.data']); },
     onFirstFrame: function () {
       // Set once, here: the benchmark reads it as navigation-to-first-frame.
       Object.defineProperty(window, '__stacknestFirstFrameMs', { value: performance.now() });
