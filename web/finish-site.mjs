@@ -41,7 +41,11 @@ if (!page.includes('<!--files-->')) {
   console.error(`finish-site: ${pageTemplate} has no <!--files--> mark for the file list`);
   process.exit(1);
 }
-page = page.replace('<!--files-->', `<script id="stacknest-files" type="application/json">${JSON.stringify(loaded)}</script>`);
+// The two big downloads start as soon as the head is read, not when the scripts that ask for them run.
+const preload = ['stacknest.wasm', 'stacknest.data']
+  .map((n) => `<link rel="preload" href="${n}?v=${files[n].v}" as="fetch" crossorigin>`).join('\n');
+page = page.replace('<!--files-->',
+  `${preload}\n<script id="stacknest-files" type="application/json">${JSON.stringify(loaded)}</script>`);
 
 // The worker keeps the page and everything of the site; pinned where the page asks for a pin.
 const pinned = new Set(Object.keys(loaded));
