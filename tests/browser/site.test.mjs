@@ -142,6 +142,13 @@ test('a phone turned on its side shows every floor, and so does turning it back'
   const side = await waitForStatus(page, (s) => s.screen[1] === 780);
   await allShown(side);
   assert.equal(await page.isVisible('#turn'), true, 'the player is told to turn the phone back');
+  // A touch lands on the floor under it in the column as well.
+  const left = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().left);
+  assert.ok(left > 100, `the column is set in (${left} px)`);
+  const index = side.board.floors.findIndex((f) => f.pieceY.length > 0);
+  await page.touchscreen.tap(left + side.board.floors[index].x, side.board.floors[index].y);
+  const lifted = await waitForStatus(page, (s) => s.board.status === 1 && !s.board.busy);
+  assert.equal(lifted.board.chosen, index);
 
   await page.setViewportSize({ width: 390, height: 844 });
   const back = await waitForStatus(page, (s) => s.screen[1] === 1688);
