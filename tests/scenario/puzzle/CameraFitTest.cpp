@@ -52,8 +52,10 @@ TEST_F(PuzzleTest, TheCameraKeepsEveryFloorOnScreenThroughTurnsAndResizes) {
     const struct {
         int w, h;
         const char* shape;
-    } shapes[] = {{1080, 2400, "a narrow phone upright"}, {2400, 1080, "on its side again"},
-                  {1536, 2048, "a tablet"}, {1080, 1920, "9:16"}};
+    } shapes[] = {{1080, 2400, "a narrow phone upright"},
+                  {2400, 1080, "on its side again"},
+                  {1536, 2048, "a tablet"},
+                  {1080, 1920, "9:16"}};
     for (const auto& s : shapes) {
         Resize(*this, s.w, s.h);
         run.Frame();
