@@ -107,6 +107,13 @@ TEST(GameCrash, EveryKillLeavesBothStoresWholeAndConsistent) {
                   "100", "--seconds", "100000000", static_cast<char*>(nullptr));
             _exit(127);
         }
+        // The first round lets the game get as far as its first save, however slowly it starts (a
+        // sanitizer build on a busy machine), so the later kills find stores to break.
+        if (round == 0) {
+            const auto giveUp = Steady::now() + std::chrono::seconds(30);
+            while (!std::filesystem::exists(dir / "save.db") && Steady::now() < giveUp)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
         std::this_thread::sleep_for(
             std::chrono::milliseconds(pick(random) == 0 ? earlyMs(random) : laterMs(random)));
         kill(pid, SIGKILL);
