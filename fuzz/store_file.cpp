@@ -147,9 +147,10 @@ void File(FuzzInput& in, const std::filesystem::path& path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     using namespace sn::fuzz;
+    // Only the store's files go (a damaged one is moved aside beside them); the folder stays.
     std::error_code ec;
-    std::filesystem::remove_all(Dir(), ec);
-    std::filesystem::create_directories(Dir(), ec);
+    for (const auto& entry : std::filesystem::directory_iterator(Dir(), ec))
+        std::filesystem::remove(entry.path(), ec);
     FuzzInput in(data, size);
     const auto path = Dir() / "save.db";
     if (in.Byte() % 2 == 0)
