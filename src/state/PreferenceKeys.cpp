@@ -77,8 +77,10 @@ int PreferenceKeys::Repair(PreferenceStore& prefs) {
     prefs.Begin();
     for (const PreferenceKey& k : All()) {
         const auto type = prefs.TypeOf(k.key);
-        // A key whose presence is all that counts means the same whatever it holds.
-        if (!type || k.absent == PreferenceKey::Absent::Presence) continue;
+        // A key whose presence is all that counts means the same whatever it holds; "LastTime" reads
+        // as the present moment when it is not a date and is written again at the next pause.
+        if (!type || k.absent == PreferenceKey::Absent::Presence || k.absent == PreferenceKey::Absent::Now)
+            continue;
         if (*type != StoreTypeOf(k.type)) {
             LogWarnF("preference \"{}\" holds a {}, not a {}; reset to its default", k.key,
                      StoreTypeName(int(*type)), StoreTypeName(int(StoreTypeOf(k.type))));
@@ -87,8 +89,6 @@ int PreferenceKeys::Repair(PreferenceStore& prefs) {
                 prefs.SetInt(k.key, k.intDefault);
             else if (k.type == PreferenceKey::Type::Float)
                 prefs.SetFloat(k.key, k.floatDefault);
-            else if (k.absent == PreferenceKey::Absent::Now)
-                prefs.DeleteKey(k.key);  // "the present moment" has no stored form of its own
             else
                 prefs.SetString(k.key, k.stringDefault);
             continue;
