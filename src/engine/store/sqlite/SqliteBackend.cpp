@@ -7,6 +7,7 @@
 #include <fstream>
 #include <map>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 #include "engine/core/Log.h"
@@ -149,8 +150,17 @@ Attempt TryOpen(const std::filesystem::path& path) {
     }
     sqlite3_extended_result_codes(a.db, 1);
     MakeDefensive(a.db);
-    // Only another program sharing the file can hold the write lock; wait for it briefly.
-    sqlite3_busy_timeout(a.db, 250);
+    // The write lock is only ever held a moment by someone else: the worker restarting the log, or
+    // another program sharing the file. SQLite's own wait sleeps in steps of milliseconds; this one
+    // looks again every 100 us, so a commit waits about as long as the lock is held (at most 250 ms).
+    sqlite3_busy_handler(
+        a.db,
+        [](void*, int tries) {
+            if (tries >= 2500) return 0;
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            return 1;
+        },
+        nullptr);
     // Closing would fold the log into the file; a file about to be moved aside must stay as it was.
     sqlite3_db_config(a.db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
