@@ -108,6 +108,8 @@ TEST_F(HomeShots, EveryRoomShowsMorePiecesAsItIsFurnished) {
         Shot(fmt::format("home-{}.png", states[share]));
         for (int r = 0; r < kRoomCount; ++r) {
             ASSERT_TRUE(engine.scenes.LoadNow("Build"));
+            // The tap is taken where no interface element lies (the banner covers the bottom).
+            engine.input.QueueMove({270.0f, 800.0f});
             Settle(0.2);
             UIManager::instance->room[size_t(r)]->GetComponent<Room>()->OnTapped();
             Settle(2.0);
