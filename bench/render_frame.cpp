@@ -28,7 +28,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
 #include "puzzle/GameControl.h"
-#include "state/SaveStart.h"
+#include "rules/SaveStart.h"
 
 namespace {
 
@@ -76,9 +76,9 @@ void FurnishAll(sn::Engine& engine) {
     engine.Prefs().SetInt("Novice", 1);
     engine.Prefs().SetInt("Illustrations", 4);
     const char* names[] = {"One", "Two", "Three", "Four", "Five"};
-    for (int r = 0; r < sn::kRoomCount; ++r) {
+    for (int r = 0; r < sn::rules::kRoomCount; ++r) {
         std::vector<int> all;
-        for (int f = 1; f <= sn::kRoomPieces[size_t(r)]; ++f) all.push_back(f);
+        for (int f = 1; f <= sn::rules::kRoomPieces[size_t(r)]; ++f) all.push_back(f);
         engine.Saves().WriteIntList(names[r], std::vector<int>{});
         engine.Saves().WriteIntList(std::string("Random") + names[r], std::vector<int>{});
         engine.Saves().WriteIntList(std::string(names[r]) + "Room", all);

@@ -75,7 +75,7 @@ Node* BuildRoom(Node& manager, int r) {
     Node* room = manager.CreateChild(std::to_string(r));
     room->SetLocalPosition({0.0f, float(r) * UIManager::kRoomSpacing, 0.0f});
     looks::RoomShell(*room->CreateChild("Shell"), r);
-    for (int f = 1; f <= kRoomPieces[size_t(r)]; ++f) {
+    for (int f = 1; f <= rules::kRoomPieces[size_t(r)]; ++f) {
         Node* piece = room->CreateChild(fmt::format("Piece {}", f));
         looks::RoomPiece(*piece, r, f);
         piece->SetActive(false);
@@ -113,7 +113,7 @@ void BuildHomeScene(Scene& scene, const Layout& layout, const Layout& daily, con
 
     Node* manager = scene.CreateNode("RoomManager");
     std::vector<Node*> rooms;
-    for (int r = 0; r < kRoomCount; ++r) rooms.push_back(BuildRoom(*manager, r));
+    for (int r = 0; r < rules::kRoomCount; ++r) rooms.push_back(BuildRoom(*manager, r));
 
     BuiltNodes built = layout.Build(scene);
     Node* canvas = scene.Find("Canvas");
@@ -134,7 +134,7 @@ void BuildHomeScene(Scene& scene, const Layout& layout, const Layout& daily, con
     BindClicks<UIManager>(layout, built, *ui, kUIManagerClicks, "UIManager");
     BindClicks<ButtonControl>(layout, built, *buttons, ButtonControlClicks(), "ButtonControl");
 
-    for (int r = 0; r < kRoomCount; ++r) {
+    for (int r = 0; r < rules::kRoomCount; ++r) {
         Node* room = rooms[size_t(r)];
         ui->lights.push_back(room->Find("Lamp")->GetComponent<Light>());
         Node* badge = canvas->Find(fmt::format("Badges/Badge{}", r));

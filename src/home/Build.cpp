@@ -31,7 +31,7 @@ constexpr glm::vec4 kFullAffordable{1.0f, 1.0f, 1.0f, 1.0f};
 }  // namespace
 
 int Build::Room() const {
-    return UIManager::instance ? std::clamp(UIManager::instance->roomIndex, 0, kRoomCount - 1) : 0;
+    return UIManager::instance ? std::clamp(UIManager::instance->roomIndex, 0, rules::kRoomCount - 1) : 0;
 }
 
 void Build::OnShown() {

@@ -18,11 +18,18 @@ DataManager* DataManager::instance = nullptr;
 
 DataManager::DataManager() = default;
 
-DataManager::DataManager(const Catalogue& catalogue) {
+DataManager::DataManager(const rules::Catalogue& catalogue) {
     Configure(catalogue);
 }
 
-void DataManager::Configure(const Catalogue& c) {
+rules::Catalogue DataManager::LoadCatalogue(const std::string& path) {
+    rules::Catalogue catalogue;
+    for (const std::string& fault : rules::ReadCatalogue(path, rules::ReadMode::Lenient, catalogue).faults)
+        LogWarn(fault);
+    return catalogue;
+}
+
+void DataManager::Configure(const rules::Catalogue& c) {
     dailyReward = c.dailyReward;
     dailyGoals = c.dailyGoals;
     oneCurrentPrice = c.currentPrice[0];
@@ -52,7 +59,7 @@ void DataManager::OnCreated() {
     }
     instance = this;
     KeepAcrossScenes();
-    if (!configured_) Configure(Catalogue::Load(GetEngine().app.assetsDir + "/catalogue.json"));
+    if (!configured_) Configure(LoadCatalogue(GetEngine().app.assetsDir + "/catalogue.json"));
 }
 
 void DataManager::OnDestroyed() {

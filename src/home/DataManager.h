@@ -5,7 +5,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
-#include "home/Catalogue.h"
+#include "rules/Catalogue.h"
 
 namespace sn {
 
@@ -35,7 +35,9 @@ class DataManager : public Behaviour {
 
     // Without a catalogue the configured values are read from assets/catalogue.json when created.
     DataManager();
-    explicit DataManager(const Catalogue& catalogue);
+    explicit DataManager(const rules::Catalogue& catalogue);
+    // The catalogue at path, each faulty field at its built-in value with one log line.
+    static rules::Catalogue LoadCatalogue(const std::string& path);
 
     void OnCreated() override;
     void OnSceneStart() override;
@@ -62,7 +64,7 @@ class DataManager : public Behaviour {
     const std::vector<std::string>& Pictures(int room) const;
 
   private:
-    void Configure(const Catalogue& catalogue);
+    void Configure(const rules::Catalogue& catalogue);
     // The highest unlocked room for indexing: k, kept within the five rooms.
     int LastRoom();
 

@@ -35,7 +35,7 @@ void Room::OnSceneStart() {
     const std::string& name = GetNode().name;
     int parsed = -1;
     const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), parsed);
-    if (ec != std::errc() || end != name.data() + name.size() || parsed < 0 || parsed >= kRoomCount) {
+    if (ec != std::errc() || end != name.data() + name.size() || parsed < 0 || parsed >= rules::kRoomCount) {
         LogWarnF("Room: node \"{}\" is not named after a room 0 to 4; it counts as room 0", name);
         parsed = 0;
     }

@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
+#include "rules/Catalogue.h"
 #include "state/PreferenceKeys.h"
 
 namespace sn {
@@ -18,11 +19,11 @@ Save* Save::instance = nullptr;
 
 Save::Save() = default;
 
-Save::Save(const SaveStart& start) : start_(start) {
+Save::Save(const rules::SaveStart& start) : start_(start) {
     Configure(start);
 }
 
-void Save::Configure(const SaveStart& start) {
+void Save::Configure(const rules::SaveStart& start) {
     timer = start.timer;
     times = start.times;
     isBuild = start.isBuild;
@@ -31,7 +32,7 @@ void Save::Configure(const SaveStart& start) {
     isIncome = start.isIncome;
     income = start.income;
     level = start.level;
-    for (int r = 0; r < kRoomCount; ++r) {
+    for (int r = 0; r < rules::kRoomCount; ++r) {
         Pool(r) = start.pool[size_t(r)];
         Placed(r) = start.placed[size_t(r)];
         Offer(r) = start.offer[size_t(r)];
@@ -41,14 +42,11 @@ void Save::Configure(const SaveStart& start) {
 void Save::OnCreated() {
     if (!start_) {
         const std::string path = GetEngine().app.assetsDir + "/catalogue.json";
-        std::ifstream in(path);
-        nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
-        if (!in || doc.is_discarded() || !doc.is_object() || !doc.contains("save")) {
-            LogWarnF("{}: field \"save\" cannot be read; using the built-in start values", path);
-            start_ = SaveStart::Shipped();
-        } else {
-            start_ = SaveStart::FromJson(doc["save"], path);
-        }
+        rules::SaveStart start;
+        for (const std::string& fault :
+             rules::ReadCatalogueSave(path, rules::ReadMode::Lenient, start).faults)
+            LogWarn(fault);
+        start_ = std::move(start);
         Configure(*start_);
     }
     instance = this;
@@ -107,18 +105,18 @@ void Save::ClampCountdowns() {
         for (float& t : v)
             if (!(t <= period)) t = period;  // NaN too
     };
-    clamp(timer, kOfferPeriod);
-    clamp(times, kIncomePeriod);
+    clamp(timer, rules::kOfferPeriod);
+    clamp(times, rules::kIncomePeriod);
 }
 
 int Save::PlacedCount() {
     int placed = 0;
-    for (int r = 0; r < kRoomCount; ++r) placed += int(Placed(r).size());
+    for (int r = 0; r < rules::kRoomCount; ++r) placed += int(Placed(r).size());
     return placed;
 }
 
 std::optional<Save::Bought> Save::Buy(int room, int index, int price, int incomeGain) {
-    if (room < 0 || room >= kRoomCount || index < 0 || size_t(index) >= Offer(room).size()) {
+    if (room < 0 || room >= rules::kRoomCount || index < 0 || size_t(index) >= Offer(room).size()) {
         LogErrorF("save: no piece to buy at position {} of room {}'s offer", index, room + 1);
         return std::nullopt;
     }
@@ -214,12 +212,12 @@ void Save::Repair() {
     SaveStore& s = GetEngine().Saves();
     s.Begin();
     RepairArrays();
-    for (int r = 0; r < kRoomCount; ++r) RepairRoom(r);
+    for (int r = 0; r < rules::kRoomCount; ++r) RepairRoom(r);
     s.Commit();
 }
 
 void Save::RepairArrays() {
-    const SaveStart& st = *start_;
+    const rules::SaveStart& st = *start_;
     SaveStore& s = GetEngine().Saves();
     auto repaired = [&](std::string_view key, std::string_view what) {
         LogWarnF("save: \"{}\" {}; repaired", key, what);
@@ -230,8 +228,8 @@ void Save::RepairArrays() {
     auto countdowns = [&](std::vector<float>& v, const std::vector<float>& start, float period,
                           std::string_view key) {
         int fixed = 0;
-        if (v.size() != size_t(kRoomCount)) ++fixed;
-        v.resize(size_t(kRoomCount), 0.0f);
+        if (v.size() != size_t(rules::kRoomCount)) ++fixed;
+        v.resize(size_t(rules::kRoomCount), 0.0f);
         for (size_t r = 0; r < v.size(); ++r) {
             if (r >= start.size()) break;
             if (!std::isfinite(v[r]))
@@ -244,7 +242,7 @@ void Save::RepairArrays() {
             s.WriteFloatArray(key, v);
         }
     };
-    const size_t n = size_t(kRoomCount);
+    const size_t n = size_t(rules::kRoomCount);
     // Entries missing from a short array take their start values.
     auto fill = [&](std::vector<float>& v, const std::vector<float>& start, std::string_view key) {
         if (v.size() >= n) return;
@@ -254,8 +252,8 @@ void Save::RepairArrays() {
     };
     fill(timer, st.timer, "Timer");
     fill(times, st.times, "Times");
-    countdowns(timer, st.timer, kOfferPeriod, "Timer");
-    countdowns(times, st.times, kIncomePeriod, "Times");
+    countdowns(timer, st.timer, rules::kOfferPeriod, "Timer");
+    countdowns(times, st.times, rules::kIncomePeriod, "Times");
     auto flags = [&](std::vector<bool>& v, const std::vector<bool>& start, std::string_view key) {
         if (v.size() == n) return;
         const size_t had = v.size();
@@ -275,7 +273,7 @@ void Save::RepairArrays() {
             // A room's income is its base plus 2 per piece placed: never below that, never above what
             // the whole room gives.
             const long long least = (long long)st.income[r] + 2LL * (long long)Placed(int(r)).size();
-            const long long most = (long long)st.income[r] + 2LL * kRoomPieces[r];
+            const long long most = (long long)st.income[r] + 2LL * rules::kRoomPieces[r];
             if (r >= had || income[r] < 0 || income[r] > most) {
                 income[r] = int(std::min<long long>(least, 1'000'000'000LL));
                 ++fixed;
@@ -300,7 +298,7 @@ void Save::RepairRoom(int room) {
     static constexpr std::array<std::string_view, 5> kOffer = {"RandomOne", "RandomTwo", "RandomThree",
                                                                "RandomFour", "RandomFive"};
     const size_t r = size_t(room);
-    const int n = kRoomPieces[r];
+    const int n = rules::kRoomPieces[r];
     SaveStore& s = GetEngine().Saves();
     std::vector<bool> seen(size_t(n) + 1, false);
     // Keeps each number in range once, the player's purchases first, then the offer, then the pool.

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "state/SaveStart.h"
+#include "rules/SaveStart.h"
 
 namespace sn {
 
@@ -28,7 +28,7 @@ class Save : public Behaviour {
 
     // Without start values the configured ones come from the catalogue ("save") when created.
     Save();
-    explicit Save(const SaveStart& start);
+    explicit Save(const rules::SaveStart& start);
 
     void OnCreated() override;
     void OnDestroyed() override;
@@ -65,7 +65,7 @@ class Save : public Behaviour {
     int RepairCount() const { return repairs_; }
 
   private:
-    void Configure(const SaveStart& start);
+    void Configure(const rules::SaveStart& start);
     void Repair();
     void RepairArrays();
     void RepairRoom(int room);
@@ -73,7 +73,7 @@ class Save : public Behaviour {
     void SettlePurchase();
     int PlacedCount();
 
-    std::optional<SaveStart> start_;
+    std::optional<rules::SaveStart> start_;
     int repairs_ = 0;
 };
 

@@ -52,6 +52,6 @@ expect_refused(empty_file "not valid JSON" "")
 file(REMOVE ${WORK}/missing_file.json)
 execute_process(COMMAND ${TOOL} --catalogue ${WORK}/missing_file.json --runs 1 --hours 1
   RESULT_VARIABLE rc ERROR_VARIABLE err)
-if(NOT rc EQUAL 1 OR NOT err MATCHES "cannot open")
-  message(SEND_ERROR "missing file: wanted exit 1 and 'cannot open', got ${rc}: ${err}")
+if(NOT rc EQUAL 1 OR NOT err MATCHES "cannot be read")
+  message(SEND_ERROR "missing file: wanted exit 1 and 'cannot be read', got ${rc}: ${err}")
 endif()

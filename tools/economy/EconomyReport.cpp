@@ -71,7 +71,7 @@ double SignInAndTasksShare(const RunResult& run) {
                      : 0;
 }
 
-EconomyReport::EconomyReport(const Catalogue& catalogue, std::vector<Scenario> scenarios)
+EconomyReport::EconomyReport(const rules::Catalogue& catalogue, std::vector<Scenario> scenarios)
     : catalogue_(catalogue), scenarios_(std::move(scenarios)) {}
 
 void EconomyReport::Print(std::FILE* out) const {
@@ -88,12 +88,12 @@ void EconomyReport::Print(std::FILE* out) const {
         for (const Scenario& s : scenarios_) cells.push_back(TimeCell(SpreadOf(s.runs, value)));
         PrintRow(out, label, cells);
     };
-    for (int r = 0; r < kRoomCount; ++r) {
+    for (int r = 0; r < rules::kRoomCount; ++r) {
         if (r > 0) {
-            timeRow(fmt::format("room {} ({}) unlocked", r + 1, RoomWord(r)),
+            timeRow(fmt::format("room {} ({}) unlocked", r + 1, rules::RoomWord(r)),
                     [r](const RunResult& x) { return static_cast<double>(x.unlockedAt[r]); });
         }
-        timeRow(fmt::format("room {} ({}) furnished", r + 1, RoomWord(r)),
+        timeRow(fmt::format("room {} ({}) furnished", r + 1, rules::RoomWord(r)),
                 [r](const RunResult& x) { return static_cast<double>(x.furnishedAt[r]); });
     }
     {
@@ -132,7 +132,7 @@ void EconomyReport::Print(std::FILE* out) const {
         std::vector<std::string> cells;
         for (const Scenario& s : scenarios_) {
             std::string cell;
-            for (int i = 0; i < kTaskCount; ++i) {
+            for (int i = 0; i < rules::kTaskCount; ++i) {
                 const double perDay = Mean(s.runs, [i](const RunResult& x) {
                     return x.days > 0 ? static_cast<double>(x.tasksClaimed[i]) / x.days : 0;
                 });
@@ -155,11 +155,11 @@ void EconomyReport::Print(std::FILE* out) const {
     }
     long long priceTotal = 0;
     std::string perRoom;
-    for (int r = 0; r < kRoomCount; ++r) {
+    for (int r = 0; r < rules::kRoomCount; ++r) {
         const auto& p = catalogue_.currentPrice[r];
         const long long sum = std::accumulate(p.begin(), p.end(), 0LL);
         priceTotal += sum;
-        perRoom += fmt::format("{}{} {}", r > 0 ? ", " : "", RoomWord(r), sum);
+        perRoom += fmt::format("{}{} {}", r > 0 ? ", " : "", rules::RoomWord(r), sum);
     }
     fmt::print(out, "furniture prices: {} (all {})\n", perRoom, priceTotal);
 }

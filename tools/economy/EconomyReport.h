@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "economy/Catalogue.h"
 #include "economy/EconomySim.h"
+#include "rules/Catalogue.h"
 
 namespace sn::economy {
 
@@ -27,13 +27,13 @@ struct Targets {
 // Prints the pacing table of a set of scenarios and checks it against the targets.
 class EconomyReport {
   public:
-    EconomyReport(const Catalogue& catalogue, std::vector<Scenario> scenarios);
+    EconomyReport(const rules::Catalogue& catalogue, std::vector<Scenario> scenarios);
     void Print(std::FILE* out) const;
     // Prints one line per target; returns whether every target holds.
     bool Check(std::FILE* out, const Targets& targets) const;
 
   private:
-    const Catalogue& catalogue_;
+    const rules::Catalogue& catalogue_;
     std::vector<Scenario> scenarios_;
 };
 

@@ -13,12 +13,13 @@ bool AllBuilt(const HomeRooms& rooms) {
 }
 }  // namespace
 
-EconomySim::EconomySim(const Catalogue& catalogue, const SimOptions& options, std::uint64_t seed, Trace trace)
+EconomySim::EconomySim(const rules::Catalogue& catalogue, const SimOptions& options, std::uint64_t seed,
+                       Trace trace)
     : catalogue_(catalogue), options_(options), rng_(seed), trace_(std::move(trace)), rooms_(catalogue.save) {
     result_.unlockedAt.fill(-1);
     result_.unlockedAt[0] = 0;
     result_.furnishedAt.fill(-1);
-    for (int r = 0; r < kRoomCount; ++r) {
+    for (int r = 0; r < rules::kRoomCount; ++r) {
         if (rooms_.isBuild[r]) result_.furnishedAt[r] = 0;
     }
 }
@@ -77,7 +78,7 @@ void EconomySim::Tick() {
 }
 
 void EconomySim::DailyStep(Counter counter) {
-    const int threshold = kDailyGoals[counter] - 1;
+    const int threshold = rules::kDailyGoals[counter] - 1;
     counters_[counter] += 1;
     if (counters_[counter] > threshold && !claimed_[counter]) counters_[counter] = threshold + 1;
 }
@@ -90,7 +91,7 @@ void EconomySim::HomeVisit() {
         Log("room income +{}", coins);
     }
     // Props come only from rewarded ads, so an ad-watching player skips that task once a day.
-    if (options_.adShare > 0 && !skipTriedToday_ && counters_[UseProp] < kDailyGoals[UseProp] &&
+    if (options_.adShare > 0 && !skipTriedToday_ && counters_[UseProp] < rules::kDailyGoals[UseProp] &&
         !claimed_[UseProp]) {
         skipTriedToday_ = true;
         if (TakesAd()) {
@@ -126,7 +127,7 @@ void EconomySim::SignIn() {
 }
 
 void EconomySim::ClaimTasks() {
-    for (int i = 0; i < kTaskCount; ++i) {
+    for (int i = 0; i < rules::kTaskCount; ++i) {
         if (claimed_[i] || counters_[i] < catalogue_.dailyGoals[i]) continue;
         claimed_[i] = true;
         coin_ += catalogue_.dailyReward[i];
@@ -176,10 +177,10 @@ void EconomySim::Buy(int room, int index, bool discount) {
     DailyStep(Purchase);
     coin_ -= paid;
     ++result_.purchases;
-    Log("bought {} piece {} for {}{}", RoomWord(room), f, paid, discount ? " after an ad" : "");
+    Log("bought {} piece {} for {}{}", rules::RoomWord(room), f, paid, discount ? " after an ad" : "");
     if (rooms_.Buy(room, index, rng_)) {
         result_.furnishedAt[room] = play_;
-        Log("room {} ({}) furnished", room + 1, RoomWord(room));
+        Log("room {} ({}) furnished", room + 1, rules::RoomWord(room));
         allFurnished_ = AllBuilt(rooms_);
         if (allFurnished_) result_.allFurnishedAt = play_;
     }
@@ -196,7 +197,7 @@ void EconomySim::LevelEnd() {
             silhouettesSchedule_ = 0;
             result_.unlockedAt[illustrations_] = play_;
             Log("illustration {} finished: room {} ({}) unlocked", illustrations_, illustrations_ + 1,
-                RoomWord(illustrations_));
+                rules::RoomWord(illustrations_));
         } else {
             silhouettesSchedule_ = schedule;
         }

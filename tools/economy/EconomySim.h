@@ -8,8 +8,8 @@
 
 #include <fmt/format.h>
 
-#include "economy/Catalogue.h"
 #include "economy/HomeRooms.h"
+#include "rules/Catalogue.h"
 
 namespace sn::economy {
 
@@ -31,12 +31,12 @@ struct Coins {
 
 struct RunResult {
     // Seconds of play at which each room was unlocked and furnished; -1: not within the hours.
-    std::array<long long, kRoomCount> unlockedAt{};
-    std::array<long long, kRoomCount> furnishedAt{};
+    std::array<long long, rules::kRoomCount> unlockedAt{};
+    std::array<long long, rules::kRoomCount> furnishedAt{};
     long long allFurnishedAt = -1;
     int days = 0;  // calendar days on which the player played, up to the end of the run
     Coins coins;   // earned until every room was furnished, or until the run gave up
-    std::array<int, kTaskCount> tasksClaimed{};
+    std::array<int, rules::kTaskCount> tasksClaimed{};
     int levels = 0;
     int purchases = 0;
     int ads = 0;
@@ -50,7 +50,8 @@ class EconomySim {
   public:
     using Trace = std::function<void(const std::string&)>;
 
-    EconomySim(const Catalogue& catalogue, const SimOptions& options, std::uint64_t seed, Trace trace = {});
+    EconomySim(const rules::Catalogue& catalogue, const SimOptions& options, std::uint64_t seed,
+               Trace trace = {});
     RunResult Run();
 
   private:
@@ -70,7 +71,7 @@ class EconomySim {
     template <class... A>
     void Log(fmt::format_string<A...> f, A&&... a);
 
-    const Catalogue& catalogue_;
+    const rules::Catalogue& catalogue_;
     SimOptions options_;
     std::mt19937_64 rng_;
     Trace trace_;
@@ -86,8 +87,8 @@ class EconomySim {
     float silhouettesSchedule_ = 0;
     bool novice_ = false;
     long long signInDay_ = -1;
-    std::array<int, kTaskCount> counters_{};
-    std::array<bool, kTaskCount> claimed_{};
+    std::array<int, rules::kTaskCount> counters_{};
+    std::array<bool, rules::kTaskCount> claimed_{};
     bool skipTriedToday_ = false;
     std::set<int> discountPieces_;
     std::set<int> fullPricePieces_;

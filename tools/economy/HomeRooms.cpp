@@ -9,7 +9,7 @@ int UniformBelow(int n, HomeRooms::Rng& rng) {
 }
 }  // namespace
 
-HomeRooms::HomeRooms(const SaveStart& start)
+HomeRooms::HomeRooms(const rules::SaveStart& start)
     : timer(start.timer),
       times(start.times),
       isBuild(start.isBuild),
@@ -27,7 +27,7 @@ void HomeRooms::MakeUpTimeAway(int k, long long seconds) {
 }
 
 void HomeRooms::Refresh(Rng& rng) {
-    for (int r = 0; r < kRoomCount; ++r) {
+    for (int r = 0; r < rules::kRoomCount; ++r) {
         if (!isBuild[r]) Draw(r, rng);
     }
 }
@@ -38,7 +38,7 @@ void HomeRooms::BuildRoom(int k, Rng& rng) {
         timer[i] -= 1;
         if (timer[i] <= 0) {
             Draw(i, rng);
-            timer[i] = kOfferPeriod;
+            timer[i] = rules::kOfferPeriod;
         }
     }
 }
@@ -49,7 +49,7 @@ void HomeRooms::BuildIncome(int k) {
         if (isIncome[i]) return;
         times[i] -= 1;
         if (times[i] <= 0) {
-            times[i] = kIncomeCycle;
+            times[i] = rules::kIncomePeriod;
             isIncome[i] = true;
         }
     }

@@ -3,12 +3,10 @@
 #include <random>
 #include <vector>
 
-#include "economy/Catalogue.h"
+#include "rules/Catalogue.h"
 
 namespace sn::economy {
 
-inline constexpr int kOfferPeriod = 600;
-inline constexpr int kIncomeCycle = 1800;
 inline constexpr int kIncomePerPiece = 2;
 
 // The furnishing state of the five rooms and the rules that move it: the offer draw,
@@ -18,7 +16,7 @@ class HomeRooms {
   public:
     using Rng = std::mt19937_64;
 
-    explicit HomeRooms(const SaveStart& start);
+    explicit HomeRooms(const rules::SaveStart& start);
 
     // Start of a run: time away taken off the countdowns of the unlocked rooms.
     void MakeUpTimeAway(int k, long long seconds);
@@ -32,14 +30,15 @@ class HomeRooms {
     bool Buy(int room, int index, Rng& rng);
     void Draw(int room, Rng& rng);
 
-    std::array<float, kRoomCount> timer{};
-    std::array<float, kRoomCount> times{};
-    std::array<bool, kRoomCount> isBuild{};
-    std::array<bool, kRoomCount> isIncome{};
-    std::array<int, kRoomCount> income{};
-    std::array<std::vector<int>, kRoomCount> pool;
-    std::array<std::vector<int>, kRoomCount> offer;
-    std::array<std::vector<int>, kRoomCount> placed;
+    // Per room, as the save start holds them.
+    std::vector<float> timer;
+    std::vector<float> times;
+    std::vector<bool> isBuild;
+    std::vector<bool> isIncome;
+    std::vector<int> income;
+    std::array<std::vector<int>, rules::kRoomCount> pool;
+    std::array<std::vector<int>, rules::kRoomCount> offer;
+    std::array<std::vector<int>, rules::kRoomCount> placed;
 };
 
 }  // namespace sn::economy

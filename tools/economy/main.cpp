@@ -7,9 +7,9 @@
 
 #include <fmt/format.h>
 
-#include "economy/Catalogue.h"
 #include "economy/EconomyReport.h"
 #include "economy/EconomySim.h"
+#include "rules/Catalogue.h"
 
 namespace {
 
@@ -119,10 +119,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    Catalogue catalogue;
-    CatalogueStatus status = LoadCatalogue(o.catalogue, catalogue);
-    if (!status.ok) {
-        fmt::print(stderr, "{}\n", status.error);
+    sn::rules::Catalogue catalogue;
+    sn::rules::Status status = sn::rules::ReadCatalogue(o.catalogue, sn::rules::ReadMode::Strict, catalogue);
+    if (!status.Ok()) {
+        fmt::print(stderr, "{}\n", status.Error());
         return 1;
     }
 

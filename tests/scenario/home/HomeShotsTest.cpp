@@ -15,9 +15,9 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
 #include "home/Room.h"
+#include "rules/SaveStart.h"
 #include "scenario/demo/KeepGlDriver.h"
 #include "shell/UIManager.h"
-#include "state/SaveStart.h"
 
 namespace sn {
 namespace {
@@ -65,8 +65,8 @@ struct HomeShots : ::testing::Test {
         engine.Prefs().SetInt("Illustrations", 4);
         engine.Prefs().SetInt("Coin", 2400);
         const char* names[] = {"One", "Two", "Three", "Four", "Five"};
-        for (int r = 0; r < kRoomCount; ++r) {
-            const int n = kRoomPieces[size_t(r)], placed = n * share / 2;
+        for (int r = 0; r < rules::kRoomCount; ++r) {
+            const int n = rules::kRoomPieces[size_t(r)], placed = n * share / 2;
             std::vector<int> pool, offer, room;
             for (int f = 1; f <= n; ++f) (f <= placed ? room : f <= placed + 2 ? offer : pool).push_back(f);
             engine.Saves().WriteIntList(names[r], pool);
@@ -100,13 +100,13 @@ TEST_F(HomeShots, EveryRoomShowsMorePiecesAsItIsFurnished) {
     ASSERT_TRUE(frames.Start()) << "no offscreen GLES 3.0 context (Mesa EGL) on this machine";
     content::Register(engine, {});
     const char* states[] = {"empty", "half", "full"};
-    std::vector<std::vector<Bitmap>> rooms(kRoomCount);
+    std::vector<std::vector<Bitmap>> rooms(rules::kRoomCount);
     for (int share = 0; share <= 2; ++share) {
         Furnish(share);
         ASSERT_TRUE(engine.scenes.LoadNow("Build"));
         Settle(0.5);
         Shot(fmt::format("home-{}.png", states[share]));
-        for (int r = 0; r < kRoomCount; ++r) {
+        for (int r = 0; r < rules::kRoomCount; ++r) {
             ASSERT_TRUE(engine.scenes.LoadNow("Build"));
             // The tap is taken where no interface element lies (the banner covers the bottom).
             engine.input.QueueMove({270.0f, 800.0f});
@@ -117,7 +117,7 @@ TEST_F(HomeShots, EveryRoomShowsMorePiecesAsItIsFurnished) {
         }
     }
     // Each step of furnishing changes a good part of the room's picture.
-    for (int r = 0; r < kRoomCount; ++r) {
+    for (int r = 0; r < rules::kRoomCount; ++r) {
         EXPECT_GT(Differing(rooms[size_t(r)][0], rooms[size_t(r)][1]), 4000) << "room " << r;
         EXPECT_GT(Differing(rooms[size_t(r)][1], rooms[size_t(r)][2]), 4000) << "room " << r;
     }

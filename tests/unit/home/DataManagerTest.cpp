@@ -55,7 +55,7 @@ TEST_F(HomeTest, FreshInstallDrawsTwoPiecesForEveryRoomAndSavesAllLists) {
     ASSERT_EQ(DataManager::instance, data);
     for (int r = 0; r < 5; ++r) {
         ASSERT_EQ(save->Offer(r).size(), 2u) << r;
-        EXPECT_EQ(int(save->Pool(r).size()), kRoomPieces[size_t(r)] - 2);
+        EXPECT_EQ(int(save->Pool(r).size()), rules::kRoomPieces[size_t(r)] - 2);
         EXPECT_NE(save->Offer(r)[0], save->Offer(r)[1]);
     }
     EXPECT_EQ(saves().ReadIntList("RandomFive", {}), save->randomFive);
@@ -250,16 +250,11 @@ TEST(CatalogueFile, TheShippedFileEqualsTheBuiltInValues) {
     std::vector<std::string> lines;
     SetLogSink([&](LogLevel, std::string_view m) { lines.emplace_back(m); });
     const char* src = std::getenv("STACKNEST_SOURCE_DIR");
-    const Catalogue c = Catalogue::Load(std::string(src ? src : ".") + "/assets/catalogue.json");
-    const Catalogue s = Catalogue::Shipped();
+    const rules::Catalogue c =
+        DataManager::LoadCatalogue(std::string(src ? src : ".") + "/assets/catalogue.json");
+    const rules::Catalogue s = rules::Catalogue::Shipped();
     EXPECT_TRUE(lines.empty()) << lines.front();
-    EXPECT_EQ(c.dailyReward, s.dailyReward);
-    EXPECT_EQ(c.currentPrice, s.currentPrice);
-    EXPECT_EQ(c.sp, s.sp);
-    EXPECT_EQ(c.get, s.get);
-    EXPECT_EQ(c.y, s.y);
-    EXPECT_EQ(c.save.income, s.save.income);
-    EXPECT_EQ(c.save.pool, s.save.pool);
+    EXPECT_TRUE(c == s);
     SetLogSink({});
 }
 
@@ -273,8 +268,8 @@ TEST(CatalogueFile, BadFieldsKeepTheirBuiltInValueWithOneLineEach) {
                    "oneCurrentPrice": [1,1,1,1,1,1,1,1,1,1,"x"], "adIsRelease": true,
                    "save": {"income": [1, 2, 3, 4, 5], "one": [1, 1], "oneRoom": [], "randomOne": [], "timer": [0, 600, 600, 600, 600]}})";
     }
-    const Catalogue c = Catalogue::Load(path);
-    const Catalogue s = Catalogue::Shipped();
+    const rules::Catalogue c = DataManager::LoadCatalogue(path);
+    const rules::Catalogue s = rules::Catalogue::Shipped();
     EXPECT_EQ(c.dailyReward, s.dailyReward);
     EXPECT_EQ(c.dailyGoals, s.dailyGoals);
     EXPECT_EQ(c.currentPrice[0], s.currentPrice[0]);
@@ -293,7 +288,8 @@ TEST(CatalogueFile, BadFieldsKeepTheirBuiltInValueWithOneLineEach) {
             << field;
     }
     lines.clear();
-    const Catalogue missing = Catalogue::Load(::testing::TempDir() + "/no_such_catalogue.json");
+    const rules::Catalogue missing =
+        DataManager::LoadCatalogue(::testing::TempDir() + "/no_such_catalogue.json");
     EXPECT_EQ(missing.currentPrice, s.currentPrice);
     EXPECT_EQ(lines.size(), 1u);
     SetLogSink({});

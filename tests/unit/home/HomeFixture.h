@@ -78,11 +78,11 @@ struct HomeFixture : StateTest {
         ui->returnBtn->SetActive(false);
 
         ui->roomManager = scene().CreateNode("Rooms");
-        for (int r = 0; r < kRoomCount; ++r) {
+        for (int r = 0; r < rules::kRoomCount; ++r) {
             Node* room = ui->roomManager->CreateChild(std::to_string(r));
             room->SetLocalPosition({0.0f, float(r) * UIManager::kRoomSpacing, 0.0f});
             room->CreateChild("Shell");
-            for (int f = 1; f <= kRoomPieces[size_t(r)]; ++f)
+            for (int f = 1; f <= rules::kRoomPieces[size_t(r)]; ++f)
                 room->CreateChild(fmt::format("Piece {}", f))->SetActive(false);
             auto* behaviour = room->AddComponent<Room>();
             behaviour->coinText = Label(room, "Income");

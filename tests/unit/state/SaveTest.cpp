@@ -21,7 +21,7 @@ struct SaveTestF : StateTest {
 TEST_F(SaveTestF, FreshInstallHoldsTheCataloguesStartValues) {
     Save* s = MakeSave();
     EXPECT_EQ(Save::instance, s);
-    const SaveStart st = SaveStart::Shipped();
+    const rules::SaveStart st = rules::SaveStart::Shipped();
     EXPECT_EQ(s->timer, st.timer);
     EXPECT_EQ(s->times, st.times);
     EXPECT_EQ(s->isBuild, st.isBuild);
@@ -31,7 +31,7 @@ TEST_F(SaveTestF, FreshInstallHoldsTheCataloguesStartValues) {
     EXPECT_FALSE(s->isIll);
     EXPECT_FALSE(s->isTask);
     for (int r = 0; r < 5; ++r) {
-        EXPECT_EQ(int(s->Pool(r).size()), kRoomPieces[size_t(r)]);
+        EXPECT_EQ(int(s->Pool(r).size()), rules::kRoomPieces[size_t(r)]);
         EXPECT_TRUE(s->Placed(r).empty());
         EXPECT_TRUE(s->Offer(r).empty());
     }

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "economy/Catalogue.h"
+#include "rules/Catalogue.h"
 
 namespace sn::economy {
 namespace {
@@ -18,21 +18,21 @@ std::string ShippedCatalogue() {
 }
 
 TEST(CatalogueTest, ShippedCatalogueLoads) {
-    Catalogue c;
-    CatalogueStatus status = LoadCatalogue(ShippedCatalogue(), c);
-    ASSERT_TRUE(status.ok) << status.error;
-    EXPECT_EQ(c.dailyGoals, kDailyGoals);
+    rules::Catalogue c;
+    rules::Status status = rules::ReadCatalogue(ShippedCatalogue(), rules::ReadMode::Strict, c);
+    ASSERT_TRUE(status.Ok()) << status.Error();
+    EXPECT_TRUE(std::equal(c.dailyGoals.begin(), c.dailyGoals.end(), rules::kDailyGoals.begin()));
 }
 
 // Rooms open one after another, so a piece never costs less than any piece of an earlier room;
 // the pacing of the rooms relies on it.
 TEST(CatalogueTest, PricesNeverFallWithinARoomOrFromOneRoomToTheNext) {
-    Catalogue c;
-    ASSERT_TRUE(LoadCatalogue(ShippedCatalogue(), c).ok);
+    rules::Catalogue c;
+    ASSERT_TRUE(rules::ReadCatalogue(ShippedCatalogue(), rules::ReadMode::Strict, c).Ok());
     int previous = 0;
-    for (int r = 0; r < kRoomCount; ++r) {
+    for (int r = 0; r < rules::kRoomCount; ++r) {
         for (std::size_t i = 0; i < c.currentPrice[r].size(); ++i) {
-            EXPECT_GE(c.currentPrice[r][i], previous) << RoomWord(r) << " piece " << i + 1;
+            EXPECT_GE(c.currentPrice[r][i], previous) << rules::RoomWord(r) << " piece " << i + 1;
             previous = c.currentPrice[r][i];
         }
     }
@@ -40,8 +40,8 @@ TEST(CatalogueTest, PricesNeverFallWithinARoomOrFromOneRoomToTheNext) {
 
 // Every picture the catalogue names is one the artwork pipeline makes.
 TEST(CatalogueTest, EveryPictureIsInTheArtworkManifest) {
-    Catalogue c;
-    ASSERT_TRUE(LoadCatalogue(ShippedCatalogue(), c).ok);
+    rules::Catalogue c;
+    ASSERT_TRUE(rules::ReadCatalogue(ShippedCatalogue(), rules::ReadMode::Strict, c).Ok());
     const char* root = std::getenv("STACKNEST_SOURCE_DIR");
     std::ifstream in(std::string(root ? root : ".") + "/tools/assets/artwork.json");
     ASSERT_TRUE(in) << "artwork manifest not found";
@@ -49,15 +49,15 @@ TEST(CatalogueTest, EveryPictureIsInTheArtworkManifest) {
     ASSERT_TRUE(manifest.contains("textures"));
     const auto& textures = manifest["textures"];
     auto known = [&](const std::string& name) { return textures.contains(name); };
-    for (int r = 0; r < kRoomCount; ++r) {
-        ASSERT_EQ(int(c.sp[r].size()), kRoomPieces[r]);
-        for (int f = 1; f <= kRoomPieces[r]; ++f) {
+    for (int r = 0; r < rules::kRoomCount; ++r) {
+        ASSERT_EQ(int(c.sp[r].size()), rules::kRoomPieces[r]);
+        for (int f = 1; f <= rules::kRoomPieces[r]; ++f) {
             EXPECT_EQ(c.sp[r][f - 1], fmt::format("{}_{}", kRoomWords[r], f));
             EXPECT_TRUE(known(c.sp[r][f - 1])) << c.sp[r][f - 1];
         }
     }
     for (const auto* table : {&c.get, &c.getMask, &c.illustrationsLock, &c.illustrationsUnlock}) {
-        ASSERT_EQ(int(table->size()), kIllustrationCount);
+        ASSERT_EQ(int(table->size()), rules::kIllustrationCount);
         for (const auto& name : *table) EXPECT_TRUE(known(name)) << name;
     }
 }
@@ -75,11 +75,11 @@ TEST(CatalogueTest, BadFieldsAreNamed) {
         {"{\"version\": 1, \"dailyReward\": [1, 2, 3, 99999999999]}", "\"dailyReward\": entry 3"},
     };
     for (const Case& c : cases) {
-        Catalogue out;
-        CatalogueStatus status = ParseCatalogue(c.text, "x.json", out);
-        EXPECT_FALSE(status.ok) << c.text;
-        EXPECT_NE(status.error.find(c.expected), std::string::npos) << status.error;
-        EXPECT_EQ(status.error.rfind("x.json: ", 0), 0u) << status.error;
+        rules::Catalogue out;
+        rules::Status status = rules::ParseCatalogue(c.text, "x.json", rules::ReadMode::Strict, out);
+        EXPECT_FALSE(status.Ok()) << c.text;
+        EXPECT_NE(status.Error().find(c.expected), std::string::npos) << status.Error();
+        EXPECT_EQ(status.Error().rfind("x.json: ", 0), 0u) << status.Error();
     }
 }
 

@@ -8,16 +8,8 @@
 namespace sn::economy {
 namespace {
 
-SaveStart FreshStart() {
-    SaveStart s;
-    s.timer.fill(600);
-    s.times.fill(1800);
-    s.income = {20, 30, 40, 50, 60};
-    for (int r = 0; r < kRoomCount; ++r) {
-        s.pool[r].resize(kRoomPieces[r]);
-        std::iota(s.pool[r].begin(), s.pool[r].end(), 1);
-    }
-    return s;
+rules::SaveStart FreshStart() {
+    return rules::SaveStart::Shipped();
 }
 
 std::vector<int> Sorted(std::vector<int> v) {
@@ -126,18 +118,18 @@ TEST_F(HomeRoomsTest, PurchaseRefillsFromThePoolThenEmptiesTheOfferThenCompletes
 TEST_F(HomeRoomsTest, EveryPieceStaysInExactlyOneListThroughLongPlay) {
     rooms.Refresh(rng);
     for (int step = 0; step < 20000; ++step) {
-        const int r = step % kRoomCount;
+        const int r = step % rules::kRoomCount;
         if (step % 7 == 0 && !rooms.isBuild[r]) {
             rooms.Buy(r, static_cast<int>(rooms.offer[r].size()) - 1, rng);
         }
         rooms.BuildRoom(4, rng);
     }
-    for (int r = 0; r < kRoomCount; ++r) {
-        std::vector<int> expected(kRoomPieces[r]);
+    for (int r = 0; r < rules::kRoomCount; ++r) {
+        std::vector<int> expected(rules::kRoomPieces[r]);
         std::iota(expected.begin(), expected.end(), 1);
         EXPECT_EQ(AllOf(rooms, r), expected) << "room " << r;
         EXPECT_TRUE(rooms.isBuild[r]);
-        EXPECT_EQ(rooms.income[r], FreshStart().income[r] + 2 * kRoomPieces[r]);
+        EXPECT_EQ(rooms.income[r], FreshStart().income[r] + 2 * rules::kRoomPieces[r]);
     }
 }
 
