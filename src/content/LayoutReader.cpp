@@ -20,7 +20,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
-#include "state/JsonFields.h"
+#include "rules/Json.h"
 
 namespace sn::content {
 
@@ -35,17 +35,20 @@ constexpr float kFar = 1e6f;
 class Fields {
   public:
     Fields(const json& object, const std::string& source, const std::string& where)
-        : fields_(object, source, where + ".") {}
+        : fields_(object, source, rules::ReadMode::Lenient, faults_, where + ".") {}
 
-    const json* Has(std::string_view name) const { return fields_.Field(name); }
-    void Refuse(std::string_view name, std::string_view why) const { fields_.Refuse(name, why); }
+    const json* Has(std::string_view name) { return fields_.Find(name); }
+    void Refuse(std::string_view name, std::string_view why) {
+        fields_.Refuse(name, why);
+        Log();
+    }
 
-    float Number(std::string_view name, float fallback, float min = -kFar, float max = kFar) const {
+    float Number(std::string_view name, float fallback, float min = -kFar, float max = kFar) {
         const json* v = Has(name);
         if (!v) return fallback;
         if (!v->is_number() || !std::isfinite(v->get<double>()) || v->get<double>() < min ||
             v->get<double>() > max) {
-            Refuse(name, fmt::format("is not a number from {} to {}", min, max));
+            Refuse(name, fmt::format("expected a number from {} to {}", min, max));
             return fallback;
         }
         return v->get<float>();
@@ -53,18 +56,20 @@ class Fields {
     int Whole(std::string_view name, int fallback, int min, int max) {
         int out = fallback;
         if (Has(name)) fields_.Int(name, out, min, max);
+        Log();
         return out;
     }
     bool Flag(std::string_view name, bool fallback) {
         bool out = fallback;
         if (Has(name)) fields_.Bool(name, out);
+        Log();
         return out;
     }
-    std::string Name(std::string_view name, std::string fallback = {}) const {
+    std::string Name(std::string_view name, std::string fallback = {}) {
         const json* v = Has(name);
         if (!v) return fallback;
         if (!v->is_string()) {
-            Refuse(name, "is not a name");
+            Refuse(name, "expected a name");
             return fallback;
         }
         return v->get<std::string>();
@@ -72,26 +77,35 @@ class Fields {
     template <int N>
     glm::vec<N, float> Vector(std::string_view name, glm::vec<N, float> fallback) {
         std::vector<float> v;
-        if (!Has(name) || !fields_.Floats(name, v, N, -kFar, kFar)) return fallback;
+        const bool taken = Has(name) && fields_.Floats(name, v, N, -kFar, kFar);
+        Log();
+        if (!taken) return fallback;
         glm::vec<N, float> out;
         for (int i = 0; i < N; ++i) out[i] = v[size_t(i)];
         return out;
     }
     // One of a few names, as its index.
     template <size_t N>
-    int Choice(std::string_view name, const std::array<const char*, N>& names, int fallback) const {
+    int Choice(std::string_view name, const std::array<const char*, N>& names, int fallback) {
         const std::string v = Name(name);
         if (v.empty()) return fallback;
         for (size_t i = 0; i < N; ++i)
             if (v == names[i]) return int(i);
         std::string known;
         for (const char* n : names) known += fmt::format("{}\"{}\"", known.empty() ? "" : ", ", n);
-        Refuse(name, "is not one of " + known);
+        Refuse(name, "expected one of " + known);
         return fallback;
     }
 
   private:
-    JsonFields fields_;
+    // Each fault is logged as it is found.
+    void Log() {
+        for (const std::string& fault : faults_.faults) LogWarn(fault);
+        faults_.faults.clear();
+    }
+
+    rules::Status faults_;
+    rules::JsonFields fields_;
 };
 
 // Anchors and pivots by the edge or corner they name, else as two fractions.
@@ -218,7 +232,7 @@ std::optional<NodeRecipe> LayoutReader::Element(const json& raw, const std::stri
     Fields f(e, source_, path);
     r.hidden = f.Flag("hidden", false);
     if (const json* children = f.Has("children")) {
-        if (!children->is_array()) f.Refuse("children", "is not a list of elements");
+        if (!children->is_array()) f.Refuse("children", "expected a list of elements");
         for (const json& c : children->is_array() ? *children : json::array())
             if (auto child = Element(c, path)) r.children.push_back(std::move(*child));
     }
@@ -512,7 +526,7 @@ void LayoutReader::Ui(const json& e, const std::string& path, NodeRecipe& r) {
     if (const json* v = f.Has("text")) {
         const std::string where = path + ".text";
         json text = v->is_object() ? *v : json::object();
-        if (!v->is_object()) f.Refuse("text", "is not an object");
+        if (!v->is_object()) f.Refuse("text", "expected an object");
         if (auto style = text.find("style"); style != text.end()) {
             auto s = style->is_string() ? styles_.find(style->get<std::string>()) : styles_.end();
             if (s == styles_.end()) {
@@ -551,7 +565,7 @@ void LayoutReader::Ui(const json& e, const std::string& path, NodeRecipe& r) {
             interactable = c.Flag("interactable", true);
             r.click = c.Name("click");
         } else if (!v->is_boolean()) {
-            f.Refuse("button", "is neither true nor an object");
+            f.Refuse("button", "expected true or an object");
         }
         r.steps.push_back([interactable](Node& n) {
             auto* b = n.AddComponent<Button>();
