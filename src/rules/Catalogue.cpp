@@ -11,8 +11,7 @@ constexpr std::array<const char*, kRoomCount> kLowerWords = {"one", "two", "thre
 
 // The built-in values stand when the file as a whole cannot be used.
 Status Unusable(Status status, ReadMode mode) {
-    if (mode == ReadMode::Lenient && !status.Ok())
-        status.faults.front() += "; using the built-in catalogue";
+    if (mode == ReadMode::Lenient && !status.Ok()) status.faults.front() += "; using the built-in catalogue";
     return status;
 }
 }  // namespace
@@ -31,7 +30,8 @@ Catalogue Catalogue::Shipped() {
     c.currentPrice[4] = {1500, 1550, 1600, 1650, 1700, 1700, 1750, 1800,
                          1800, 1850, 1900, 1900, 1950, 1950, 2000};
     for (size_t r = 0; r < size_t(kRoomCount); ++r)
-        for (int f = 1; f <= kRoomPieces[r]; ++f) c.sp[r].push_back(fmt::format("{}_{}", RoomWord(int(r)), f));
+        for (int f = 1; f <= kRoomPieces[r]; ++f)
+            c.sp[r].push_back(fmt::format("{}_{}", RoomWord(int(r)), f));
     for (int u = 1; u <= kIllustrationCount; ++u) {
         c.illustrationsUnlock.push_back(fmt::format("Silhouette_{}", u));
         c.illustrationsLock.push_back(fmt::format("Illustration_{}", u));
@@ -66,7 +66,8 @@ Status ParseCatalogue(std::string_view text, std::string_view source, ReadMode m
         }
     }
     for (size_t r = 0; r < size_t(kRoomCount); ++r)
-        j.Ints(fmt::format("{}CurrentPrice", kLowerWords[r]), out.currentPrice[r], kRoomPieces[r], 1, 10'000'000);
+        j.Ints(fmt::format("{}CurrentPrice", kLowerWords[r]), out.currentPrice[r], kRoomPieces[r], 1,
+               10'000'000);
     for (size_t r = 0; r < size_t(kRoomCount); ++r)
         j.Strings(fmt::format("{}Sp", kLowerWords[r]), out.sp[r], kRoomPieces[r]);
     j.Strings("illustrationsUnlock", out.illustrationsUnlock, kIllustrationCount);

@@ -14,8 +14,8 @@ constexpr std::array<const char*, kRoomCount> kWords = {"One", "Two", "Three", "
 constexpr std::array<const char*, kRoomCount> kPool = {"one", "two", "three", "four", "five"};
 constexpr std::array<const char*, kRoomCount> kPlaced = {"oneRoom", "twoRoom", "threeRoom", "fourRoom",
                                                          "fiveRoom"};
-constexpr std::array<const char*, kRoomCount> kOffer = {"randomOne", "randomTwo", "randomThree",
-                                                        "randomFour", "randomFive"};
+constexpr std::array<const char*, kRoomCount> kOffer = {"randomOne", "randomTwo", "randomThree", "randomFour",
+                                                        "randomFive"};
 }  // namespace
 
 const char* RoomWord(int room) {
@@ -66,9 +66,10 @@ Status ParseSaveStart(const nlohmann::json& save, std::string_view source, ReadM
             for (int f = 1; ok && f <= n; ++f) {
                 const auto count = std::count(all.begin(), all.end(), f);
                 if (count == 1) continue;
-                j.Refuse(kPool[r], fmt::format("furniture number {} is in {} of \"{}\", \"{}\", \"{}\" (must be in "
-                                               "exactly one)",
-                                               f, count, kPool[r], kPlaced[r], kOffer[r]));
+                j.Refuse(kPool[r],
+                         fmt::format("furniture number {} is in {} of \"{}\", \"{}\", \"{}\" (must be in "
+                                     "exactly one)",
+                                     f, count, kPool[r], kPlaced[r], kOffer[r]));
                 ok = false;
             }
         }

@@ -120,12 +120,12 @@ Status LevelGenerator::Generate(int level, const CurveStep& step, LevelFile& out
 
 Status GeneratePack(uint64_t seed, const DifficultyCurve& curve, const std::string& dir, int first, int last,
                     std::string* log) {
+    // The whole range is checked first: a pack is never left half written by a range past the curve.
+    if (first < 1 || last < first || last > static_cast<int>(curve.steps.size()))
+        return Status::Fail(
+            fmt::format("levels {} to {} are not all on the curve (1..{})", first, last, curve.steps.size()));
     LevelGenerator generator(seed);
     for (int level = first; level <= last; ++level) {
-        if (level < 1 || level > static_cast<int>(curve.steps.size())) {
-            return Status::Fail(
-                fmt::format("level {} is not on the curve (1..{})", level, curve.steps.size()));
-        }
         LevelFile file;
         if (Status status = generator.Generate(level, curve.steps[static_cast<size_t>(level - 1)], file);
             !status.Ok()) {

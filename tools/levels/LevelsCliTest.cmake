@@ -4,7 +4,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 function(run expect_status expect_text)
-  execute_process(COMMAND ${TOOL} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  execute_process(COMMAND ${TOOL} ${ARGN} TIMEOUT 120 RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   if(NOT status EQUAL expect_status)
     message(FATAL_ERROR "stacknest-levels ${ARGN}: exit ${status}, wanted ${expect_status}\n${out}${err}")
   endif()
@@ -35,3 +35,19 @@ file(COPY ${levels} DESTINATION ${WORK}/pack)
 file(WRITE ${WORK}/pack/7.json "not json")
 run(1 "${WORK}/pack/7.json: not valid JSON" verify ${WORK}/pack)
 run(1 "1 of 55 levels at fault" verify ${WORK}/pack)
+
+# A FIFO where a level should be is refused at once rather than waited on.
+file(REMOVE ${WORK}/pack/7.json ${WORK}/pack/6.json)
+file(COPY ${PACK}/7.json DESTINATION ${WORK}/pack)
+execute_process(COMMAND mkfifo ${WORK}/pack/6.json RESULT_VARIABLE made)
+if(made EQUAL 0)
+  run(1 "${WORK}/pack/6.json: is not a regular file" verify ${WORK}/pack)
+endif()
+run(2 "${WORK}/nonexistent: not a directory" verify ${WORK}/nonexistent)
+
+# A range past the curve is refused before a single file is written.
+run(2 "levels 1 to 100000 are not all on the curve (1..55)" generate --seed 1 --levels 1-100000 --out ${WORK}/gen)
+file(GLOB written ${WORK}/gen/*)
+if(written)
+  message(FATAL_ERROR "generate with a range past the curve wrote ${written}")
+endif()

@@ -137,7 +137,7 @@ int Verify(const std::string& dir, const SolveLimits& limits) {
     std::error_code ec;
     if (!std::filesystem::is_directory(dir, ec)) {
         fmt::print(stderr, "{}: not a directory\n", dir);
-        return 1;
+        return 2;
     }
     Solver solver(limits);
     std::vector<LevelReport> reports;

@@ -177,7 +177,10 @@ TEST(LevelGenerator, PackWritesOneFilePerLevel) {
     EXPECT_FALSE(std::filesystem::exists(dir + "/1.json"));
     EXPECT_EQ(ReadAll(dir + "/2.json"), Generated(11, 2, curve.steps[1]));
     EXPECT_NE(log.find("level  3:  4 colours"), std::string::npos) << log;
+    // A range past the curve is refused before level 3 is written again.
+    std::filesystem::remove(dir + "/3.json");
     EXPECT_FALSE(GeneratePack(11, curve, dir, 3, 4, nullptr).Ok());
+    EXPECT_FALSE(std::filesystem::exists(dir + "/3.json"));
 }
 
 }  // namespace
