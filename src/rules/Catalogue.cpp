@@ -17,32 +17,36 @@ Status Unusable(Status status, ReadMode mode) {
 }  // namespace
 
 Catalogue Catalogue::Shipped() {
-    Catalogue c;
-    c.dailyReward = {500, 200, 300, 400};
-    c.dailyGoals.assign(kDailyGoals.begin(), kDailyGoals.end());
-    c.currentPrice[0] = {100, 150, 200, 250, 300, 300, 400, 450, 500, 550, 650};
-    c.currentPrice[1] = {650, 650, 650, 700, 700, 700, 700, 750, 750, 750,
-                         800, 800, 800, 800, 850, 850, 850, 900, 900, 900};
-    c.currentPrice[2] = {900,  900,  950,  950,  950,  950,  1000, 1000, 1000, 1000, 1000,
-                         1050, 1050, 1050, 1050, 1100, 1100, 1100, 1100, 1150, 1150, 1150};
-    c.currentPrice[3] = {1150, 1200, 1200, 1250, 1250, 1300, 1300, 1300,
-                         1350, 1350, 1400, 1400, 1450, 1450, 1500};
-    c.currentPrice[4] = {1500, 1550, 1600, 1650, 1700, 1700, 1750, 1800,
-                         1800, 1850, 1900, 1900, 1950, 1950, 2000};
-    for (size_t r = 0; r < size_t(kRoomCount); ++r)
-        for (int f = 1; f <= kRoomPieces[r]; ++f)
-            c.sp[r].push_back(fmt::format("{}_{}", RoomWord(int(r)), f));
-    for (int u = 1; u <= kIllustrationCount; ++u) {
-        c.illustrationsUnlock.push_back(fmt::format("Silhouette_{}", u));
-        c.illustrationsLock.push_back(fmt::format("Illustration_{}", u));
-        c.getMask.push_back(fmt::format("Silhouette_{}", u));
-        c.get.push_back(fmt::format("Illustration_{}", u));
-    }
-    c.y = {2.3f, 1.765f, 1.23f, 0.695f, 0.16f};
-    c.returnY = {4, 4, 4, 4, 4};
-    c.adIsRelease = false;
-    c.save = SaveStart::Shipped();
-    return c;
+    // Built once: every read starts from a copy.
+    static const Catalogue shipped = [] {
+        Catalogue c;
+        c.dailyReward = {500, 200, 300, 400};
+        c.dailyGoals.assign(kDailyGoals.begin(), kDailyGoals.end());
+        c.currentPrice[0] = {100, 150, 200, 250, 300, 300, 400, 450, 500, 550, 650};
+        c.currentPrice[1] = {650, 650, 650, 700, 700, 700, 700, 750, 750, 750,
+                             800, 800, 800, 800, 850, 850, 850, 900, 900, 900};
+        c.currentPrice[2] = {900,  900,  950,  950,  950,  950,  1000, 1000, 1000, 1000, 1000,
+                             1050, 1050, 1050, 1050, 1100, 1100, 1100, 1100, 1150, 1150, 1150};
+        c.currentPrice[3] = {1150, 1200, 1200, 1250, 1250, 1300, 1300, 1300,
+                             1350, 1350, 1400, 1400, 1450, 1450, 1500};
+        c.currentPrice[4] = {1500, 1550, 1600, 1650, 1700, 1700, 1750, 1800,
+                             1800, 1850, 1900, 1900, 1950, 1950, 2000};
+        for (size_t r = 0; r < size_t(kRoomCount); ++r)
+            for (int f = 1; f <= kRoomPieces[r]; ++f)
+                c.sp[r].push_back(fmt::format("{}_{}", RoomWord(int(r)), f));
+        for (int u = 1; u <= kIllustrationCount; ++u) {
+            c.illustrationsUnlock.push_back(fmt::format("Silhouette_{}", u));
+            c.illustrationsLock.push_back(fmt::format("Illustration_{}", u));
+            c.getMask.push_back(fmt::format("Silhouette_{}", u));
+            c.get.push_back(fmt::format("Illustration_{}", u));
+        }
+        c.y = {2.3f, 1.765f, 1.23f, 0.695f, 0.16f};
+        c.returnY = {4, 4, 4, 4, 4};
+        c.adIsRelease = false;
+        c.save = SaveStart::Shipped();
+        return c;
+    }();
+    return shipped;
 }
 
 Status ParseCatalogue(std::string_view text, std::string_view source, ReadMode mode, Catalogue& out) {

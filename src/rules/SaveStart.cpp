@@ -23,15 +23,18 @@ const char* RoomWord(int room) {
 }
 
 SaveStart SaveStart::Shipped() {
-    SaveStart s;
-    s.timer.assign(kRoomCount, kOfferPeriod);
-    s.times.assign(kRoomCount, kIncomePeriod);
-    s.isBuild.assign(kRoomCount, false);
-    s.isIncome.assign(kRoomCount, false);
-    s.income = {20, 30, 40, 50, 60};
-    for (size_t r = 0; r < size_t(kRoomCount); ++r)
-        for (int f = 1; f <= kRoomPieces[r]; ++f) s.pool[r].push_back(f);
-    return s;
+    static const SaveStart shipped = [] {
+        SaveStart s;
+        s.timer.assign(kRoomCount, kOfferPeriod);
+        s.times.assign(kRoomCount, kIncomePeriod);
+        s.isBuild.assign(kRoomCount, false);
+        s.isIncome.assign(kRoomCount, false);
+        s.income = {20, 30, 40, 50, 60};
+        for (size_t r = 0; r < size_t(kRoomCount); ++r)
+            for (int f = 1; f <= kRoomPieces[r]; ++f) s.pool[r].push_back(f);
+        return s;
+    }();
+    return shipped;
 }
 
 Status ParseSaveStart(const nlohmann::json& save, std::string_view source, ReadMode mode, SaveStart& out) {
