@@ -104,7 +104,9 @@ Routine GameControl::Rising() {
         if (piece) tween::MoveY(*piece, kHover - kSlot * float(i), 0.1f).SetEase(Ease::Linear);
         co_await Wait(0.05);
     }
-    if (hand && !GetEngine().Prefs().HasKey("Novice")) hand->SetPosition({1.1f, 0.51f, -1.15f});
+    // The first level's guide points next at the last floor of its one row of three.
+    if (hand && !GetEngine().Prefs().HasKey("Novice"))
+        hand->SetPosition({float(rules::ColumnPoints(3)[2]), float(rules::kHandY), float(rules::kBoardZ)});
     Invoke("IsEnd", float(k) * 0.1f, [this] { IsEnd(); });
 }
 
