@@ -6,6 +6,7 @@
 #include "engine/Engine.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "rules/Json.h"
 
 namespace sn::content {
 
@@ -23,8 +24,12 @@ std::shared_ptr<const Layout> Layout::Load(const std::string& path) {
 std::shared_ptr<const Layout> Layout::Parse(std::string_view text, std::string file) {
     auto layout = std::make_shared<Layout>();
     layout->file_ = std::move(file);
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
+    nlohmann::json j;
+    if (const rules::Status parsed = rules::ParseJson(text, layout->file_, j); !parsed.Ok()) {
+        LogWarnF("{}; nothing is built from it", parsed.Error());
+        return layout;
+    }
+    if (!j.is_object()) {
         LogWarnF("layout file {} is not a JSON object; nothing is built from it", layout->file_);
         return layout;
     }

@@ -139,7 +139,11 @@ TEST_F(LayoutTest, EachFaultIsLoggedWithItsFileAndFieldAndTheRestIsBuilt) {
     warnings.clear();
     EXPECT_TRUE(Layout::Parse("[1, 2", "broken.json")->Empty());
     EXPECT_TRUE(Layout::Load("/nonexistent/ui.json")->Empty());
-    EXPECT_EQ(warnings.size(), 2u);
+    // A key given twice would silently keep only its last value: the file is refused instead.
+    EXPECT_TRUE(Layout::Parse(R"({"nodes": [{"name": "A", "name": "B"}]})", "twice.json")->Empty());
+    ASSERT_EQ(warnings.size(), 3u);
+    EXPECT_NE(warnings[2].find("twice.json: field \"name\" is given twice"), std::string::npos)
+        << warnings[2];
 }
 
 struct Shop : Behaviour {
