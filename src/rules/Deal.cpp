@@ -80,6 +80,11 @@ Status CheckDeal(const Deal& deal) {
     if (deal.floors.size() > static_cast<size_t>(kMaxFloors)) {
         return Status::Fail(fmt::format("{} floors, more than {}", deal.floors.size(), kMaxFloors));
     }
+    if (deal.floors.size() * static_cast<size_t>(deal.capacity) > static_cast<size_t>(kMaxSlots)) {
+        return Status::Fail(fmt::format("{} floors of {} make {} slots, more than {}", deal.floors.size(),
+                                        deal.capacity,
+                                        deal.floors.size() * static_cast<size_t>(deal.capacity), kMaxSlots));
+    }
     std::array<int, kMaxColours> counts{};
     for (size_t f = 0; f < deal.floors.size(); ++f) {
         const auto& floor = deal.floors[f];

@@ -12,6 +12,8 @@ namespace sn::rules {
 inline constexpr int kMaxCapacity = 7;
 inline constexpr int kMaxColours = 15;
 inline constexpr int kMaxFloors = 32;
+// The solver packs a board into at most 512 bits: floors x capacity four-bit slots.
+inline constexpr int kMaxSlots = 128;
 
 // A board as dealt: floors in board order, each a stack of colour indices from
 // bottom to top, and the capacity of one floor.
@@ -28,9 +30,10 @@ struct Deal {
 Status ParseDealText(std::string_view text, Deal& out);
 std::string FormatDealText(const Deal& deal);
 
-// Every colour used has exactly `capacity` pieces (so each colour merges once and
-// the number of merges to win equals the number of colours), no floor is over
-// capacity, and no floor starts out full of one colour. Floors are named 1-based.
+// The board fits the solver's packed state (kMaxFloors, kMaxSlots), every colour
+// used has exactly `capacity` pieces (so each colour merges once and the number of
+// merges to win equals the number of colours), no floor is over capacity, and no
+// floor starts out full of one colour. Floors are named 1-based.
 Status CheckDeal(const Deal& deal);
 
 // Number of distinct colours in the deal.

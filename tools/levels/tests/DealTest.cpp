@@ -58,6 +58,13 @@ TEST(CheckDeal, NamesTheFault) {
     tooMany.floors[0] = {0, 1};
     tooMany.floors[1] = {1, 0};
     EXPECT_NE(CheckDeal(tooMany).Error().find("33 floors"), std::string::npos);
+    // Fewer floors, but more slots than the solver packs: the check refuses it, not the solver alone.
+    tooMany.capacity = 6;
+    tooMany.floors.resize(22);
+    tooMany.floors[0] = {0, 0, 0, 1, 1, 1};
+    tooMany.floors[1] = {1, 1, 1, 0, 0, 0};
+    EXPECT_NE(CheckDeal(tooMany).Error().find("22 floors of 6 make 132 slots, more than 128"),
+              std::string::npos);
 
     Deal fine;
     ASSERT_TRUE(ParseDealText("H=2\n01\n10\n-\n", fine).Ok());
