@@ -4,22 +4,15 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "rules/Catalogue.h"
-
-namespace {
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace sn::rules;
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    using sn::fuzz::Require;
+    const std::string_view text = sn::fuzz::AsText(data, size);
     Catalogue strict, lenient;
     const bool strictOk = ParseCatalogue(text, "fuzz.json", ReadMode::Strict, strict).Ok();
     const auto lenientStatus = ParseCatalogue(text, "fuzz.json", ReadMode::Lenient, lenient);
@@ -36,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Require(lenient.currentPrice[r].size() == size_t(kRoomPieces[r]));
         Require(lenient.sp[r].size() == size_t(kRoomPieces[r]));
     }
-    for (const auto* table : {&lenient.illustrationsUnlock, &lenient.illustrationsLock, &lenient.getMask,
-                              &lenient.get})
+    for (const auto* table :
+         {&lenient.illustrationsUnlock, &lenient.illustrationsLock, &lenient.getMask, &lenient.get})
         Require(table->size() == size_t(kIllustrationCount));
     Require(lenient.y.size() == size_t(kRoomCount) && lenient.returnY.size() == size_t(kRoomCount));
 

@@ -2,24 +2,17 @@
 // whatever the solver calls a solution replays on the board to a clear.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "rules/Board.h"
 #include "rules/Deal.h"
 #include "rules/Solver.h"
 
-namespace {
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace sn::rules;
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    using sn::fuzz::Require;
+    const std::string_view text = sn::fuzz::AsText(data, size);
     Deal deal;
     if (!ParseDealText(text, deal).Ok()) return 0;
     Deal again;

@@ -2,31 +2,25 @@
 // rule can use and writes back to text that reads as the same level.
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string_view>
 
+#include "FuzzCheck.h"
 #include "rules/BoardLayout.h"
 #include "rules/ColourTag.h"
 #include "rules/LevelFile.h"
 
-namespace {
-
-void Require(bool condition) {
-    if (!condition) std::abort();
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace sn::rules;
-    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    using sn::fuzz::Require;
+    const std::string_view text = sn::fuzz::AsText(data, size);
     LevelFile strict, lenient;
     const bool strictOk = ParseLevelJson(text, "fuzz.json", ReadMode::Strict, strict).Ok();
     const bool lenientOk = ParseLevelJson(text, "fuzz.json", ReadMode::Lenient, lenient).Ok();
     // The tool wants more than the game, never less.
     if (strictOk) {
         Require(lenientOk);
-        Require(strict.level == lenient.level && strict.floors == lenient.floors && strict.point == lenient.point);
+        Require(strict.level == lenient.level && strict.floors == lenient.floors &&
+                strict.point == lenient.point);
     }
     if (!lenientOk || !CheckLevel(lenient).Ok()) return 0;
 
@@ -48,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LevelFile reread;
     Require(ParseLevelJson(written, "fuzz.json", ReadMode::Strict, reread).Ok());
     Require(reread.level == lenient.level && reread.layerNum == lenient.layerNum &&
-            reread.winNum == lenient.winNum && reread.rows == lenient.rows && reread.floors == lenient.floors);
+            reread.winNum == lenient.winNum && reread.rows == lenient.rows &&
+            reread.floors == lenient.floors);
     Require(FormatLevelJson(reread) == written);
     return 0;
 }
