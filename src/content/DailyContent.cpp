@@ -193,6 +193,11 @@ void AddHomeDaily(Scene& scene, const Layout& layout, const Clock& clock) {
     Keep(ui->taskPoint, p.taskPoint);
     Keep(ui->illPoint, p.illPoint);
     if (!ui->panel && p.panel) ui->panel = p.panel->GetComponent<Image>();
+    // The daily buttons sit under the dimming overlay with the home's own, so an open panel
+    // covers them too.
+    Node* overlay = ui->panel ? &ui->panel->GetNode() : nullptr;
+    if (Node* bar = canvas->Find("DailyBar"); bar && overlay && overlay->Parent() == canvas)
+        bar->SetSiblingIndex(overlay->SiblingIndex());
     Keep(ui->setMember, p.setMember);
     Keep(ui->setImg, p.setImg);
     Keep(ui->setSp, p.setSp);

@@ -21,6 +21,8 @@ TEST_F(HomeTest, AFinishedTaskPaysOnceAndASkipAfterAWatchedAdFinishesAnother) {
     Tap("DailyBar/Tasks");
     Seconds(0.6);
     ASSERT_TRUE(Shown("Task"));
+    Tap("DailyBar/Settings");  // under the overlay while a panel is open
+    EXPECT_FALSE(Find("Set")->ActiveSelf());
     const int reward = DataManager::instance->dailyReward[3];
     // The ready task leads the list; claimed, it goes to the bottom under its cover.
     EXPECT_EQ(Find("Task/List/4")->SiblingIndex(), 0);
