@@ -35,9 +35,10 @@ foreach(rel ${sources})
     execute_process(COMMAND "${OGGENC}" --quiet --quality=2 --serial=1 --output=${out} ${in}
       RESULT_VARIABLE rc)
   elseif(how STREQUAL "png" AND PNGQUANT)
-    # 256 colours with dithering look the same on a phone at a third of the size; pngquant
-    # exits non-zero (98) when that would not be smaller, and the file is copied as it is.
-    execute_process(COMMAND "${PNGQUANT}" --speed=1 --strip --force --skip-if-larger --output ${out} -- ${in}
+    # The fewest colours (256 at most) that keep quality 80: the flat artwork looks the same on a
+    # phone at under a third of the size. pngquant exits non-zero (98) when that would not be smaller,
+    # and the file is copied as it is.
+    execute_process(COMMAND "${PNGQUANT}" --speed=1 --strip --quality=0-80 --force --skip-if-larger --output ${out} -- ${in}
       RESULT_VARIABLE rc OUTPUT_QUIET ERROR_QUIET)
   elseif(how STREQUAL "png")
     file(REMOVE "${out}")
