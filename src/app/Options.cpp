@@ -27,7 +27,8 @@ bool ParseNumber(const std::string& s, T& out) {
 
 const char* Usage() {
     return "usage: stacknest [--headless] [--frames N | --seconds S] [--data-dir DIR] [--level N]\n"
-           "                 [--screenshot FILE] [--time-scale X] [--ads KEY=VALUE,...] [--demo] [--help]\n"
+           "                 [--screenshot FILE] [--time-scale X] [--ads KEY=VALUE,...] [--autoplay N]\n"
+           "                 [--demo] [--help]\n"
            "\n"
            "  --headless        no window: a virtual clock of exactly 1/60 s per frame\n"
            "  --frames N        stop after N frames, saving as on quit\n"
@@ -44,6 +45,7 @@ const char* Usage() {
            "                    thread=main|worker (where notifications arrive; worker),\n"
            "                    watch=end|skip (the viewer of headless runs; end; in a window the\n"
            "                    player decides), countdown=S (seconds before close; 5)\n"
+           "  --autoplay N      play N levels by tapping the solver's moves, then stop\n"
            "  --demo            the engine demo scene\n"
            "  --help            this text\n";
 }
@@ -89,6 +91,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         } else if (a == "--screenshot") {
             if (!value(v) || v.empty()) return fail("--screenshot needs a file name");
             o.screenshot = v;
+        } else if (a == "--autoplay") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1)
+                return fail("--autoplay needs a number of levels, 1 or more");
+            o.autoplay = n;
         } else if (a == "--time-scale") {
             double x = 0;
             if (!value(v) || !ParseNumber(v, x) || x < 0)

@@ -16,6 +16,7 @@ struct Options {
     std::optional<int> level;
     std::string screenshot;
     double timeScale = 1.0;
+    std::optional<int> autoplay;  // levels to play by itself
     bool help = false;
     // The simulated ad network's behaviour (--ads KEY=VALUE,...).
     AdKnobs ads;

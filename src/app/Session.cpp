@@ -1,5 +1,6 @@
 #include "app/Session.h"
 
+#include "app/Autoplay.h"
 #include "app/Runner.h"
 #include "content/Content.h"
 #include "engine/Engine.h"
@@ -27,7 +28,8 @@ bool Session::Start() {
     engine.time.SetTimeScale(options_.timeScale);
     // Headless runs have a simulated viewer; in a window the player taps skip or close.
     AdKnobs ads = options_.ads;
-    if (!options_.headless && !ads.watchSet) ads.watch = AdKnobs::Viewer::Player;
+    // The autoplay watches its ads to the end by itself, in a window too.
+    if (!options_.headless && !ads.watchSet && !options_.autoplay) ads.watch = AdKnobs::Viewer::Player;
     engine.SetAdNetwork(std::make_unique<AdSimulator>(engine, ads));
     if (!frames_->Start()) {
         LogError("the platform could not start");
@@ -45,6 +47,9 @@ bool Session::Start() {
         finished_ = true;
         return false;
     }
+    // Headless, the bot taps as fast as the game takes taps; in a window at a pace one can follow.
+    if (options_.autoplay)
+        autoplay_ = std::make_unique<Autoplay>(engine, *options_.autoplay, options_.headless ? 0.0 : 0.3);
     return true;
 }
 
@@ -53,6 +58,10 @@ bool Session::Step() {
     if (finished_ || engine.app.quitRequested) return false;
     if (options_.frames && frameCount_ >= *options_.frames) return false;
     if (options_.seconds && engine.time.GameTime() + 1e-9 >= *options_.seconds) return false;
+    if (autoplay_) {
+        autoplay_->BeforeFrame();
+        if (autoplay_->Done() || autoplay_->Failed()) return false;
+    }
     if (!frames_->Step()) return false;
     ++frameCount_;
     return true;
@@ -62,13 +71,20 @@ int Session::Finish() {
     if (finished_) return 0;
     finished_ = true;
     Engine& engine = *engine_;
-    if (!options_.screenshot.empty() && !frames_->Screenshot(options_.screenshot))
-        LogWarnF("could not write the screenshot {}", options_.screenshot);
+    int status = 0;
+    if (!options_.screenshot.empty() && !frames_->Screenshot(options_.screenshot)) {
+        LogErrorF("could not write the screenshot {}", options_.screenshot);
+        status = 1;
+    }
+    if (autoplay_ && !autoplay_->Done()) {
+        LogErrorF("autoplay won {} of {} levels", autoplay_->Won(), *options_.autoplay);
+        status = 1;
+    }
     // Stopping after a set run saves exactly as quitting does.
     if (!engine.app.quitRequested) engine.Quit();
     engine.Shutdown();
     frames_->Shutdown();
-    return 0;
+    return status;
 }
 
 }  // namespace sn::app

@@ -11,6 +11,10 @@ class FrameSession;
 }  // namespace sn
 
 namespace sn::app {
+class Autoplay;
+}
+
+namespace sn::app {
 
 // One run of the game on a platform, advanced a frame at a time: the desktop loops over Step,
 // the browser calls it from its animation frames.
@@ -27,17 +31,21 @@ class Session {
     // One frame: events, the engine's frame, then drawing and showing it. False once the run is over (quit,
     // or the asked-for frames or seconds have passed); the frame that would follow is not run.
     bool Step();
-    // Writes the asked-for screenshot, saves as on quit and shuts down. Returns the exit status.
+    // Writes the asked-for screenshot, saves as on quit and shuts down. Returns the exit status: not
+    // 0 when the screenshot could not be written or the autoplay did not win its levels.
     int Finish();
 
     Engine& GetEngine() { return *engine_; }
     long Frames() const { return frameCount_; }
+    // The bot of --autoplay; nullptr without it.
+    const Autoplay* GetAutoplay() const { return autoplay_.get(); }
 
   private:
     Options options_;
     AudioMixer* mixer_;
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameSession> frames_;
+    std::unique_ptr<Autoplay> autoplay_;
     long frameCount_ = 0;
     bool finished_ = false;
 };

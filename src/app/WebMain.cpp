@@ -72,8 +72,12 @@ nlohmann::json InterfaceRects(sn::Engine& engine, float dpi) {
         for (const sn::Button* b : buttons) add(b->GetNode(), "button");
         std::vector<sn::Text*> texts;
         root->GetComponentsInChildren<sn::Text>(texts);
-        for (const sn::Text* t : texts)
-            if (!t->text.empty()) add(t->GetNode(), "text");
+        for (const sn::Text* t : texts) {
+            if (t->text.empty()) continue;
+            const size_t before = out.size();
+            add(t->GetNode(), "text");
+            if (out.size() > before) out.back()["text"] = t->text;
+        }
     }
     return out;
 }

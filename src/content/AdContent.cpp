@@ -9,6 +9,7 @@
 #include "engine/scene/Scene.h"
 #include "home/Build.h"
 #include "home/DataManager.h"
+#include "puzzle/ButtonManager.h"
 
 namespace sn::content {
 namespace {
@@ -31,6 +32,12 @@ void AddAds(Scene& scene) {
     ads->adMob = adMob;
     ads->rewardHandlers[size_t(AdType::Sign)] = [] {
         if (SignInManager::instance) SignInManager::instance->ReceiveRewardDoubleAd();
+    };
+    ads->rewardHandlers[size_t(AdType::Prop)] = [] {
+        if (ButtonManager::instance) ButtonManager::instance->AddFloorAd();
+    };
+    ads->rewardHandlers[size_t(AdType::Win)] = [] {
+        if (ButtonManager::instance) ButtonManager::instance->GetWinCoinDoubleAd();
     };
     ads->rewardHandlers[size_t(AdType::Skip)] = [] {
         if (auto* task = OnPressedButtonsParent<DailyTasks>()) task->SkipAd();

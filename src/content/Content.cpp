@@ -3,42 +3,30 @@
 #include "content/Demo.h"
 #include "content/GameContent.h"
 #include "content/HomeContent.h"
+#include "content/ShellContent.h"
 #include "engine/Engine.h"
-#include "engine/render/Camera.h"
-#include "engine/ui/Canvas.h"
+#include "engine/core/Log.h"
 
 namespace sn::content {
-namespace {
-
-// Until the loading screen and the home have their own content, they are a camera, an interface
-// root and the persistent managers.
-void BuildFrame(Scene& scene) {
-    AddManagers(scene);
-    Node* cam = scene.CreateNode("Main Camera");
-    cam->tag = "MainCamera";
-    auto* camera = cam->AddComponent<Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = 3.0f;
-    cam->SetLocalPosition({0.0f, 5.0f, -6.0f});
-    cam->SetLocalEulerAngles({40.0f, 0.0f, 0.0f});
-    Node* canvas = scene.CreateNode("Canvas");
-    canvas->AddComponent<Canvas>();
-}
-
-}  // namespace
 
 void Register(Engine& engine, const ContentOptions& options) {
     if (options.demo) RegisterDemo(engine, options.mixer);
     RegisterGameTemplates(engine, engine.app.assetsDir + "/levels");
-    engine.scenes.Register(0, "Load", BuildFrame);
+    RegisterShellScenes(engine);
     RegisterHomeScene(engine, options.clock);
-    RegisterGameScene(engine, options.level.value_or(0));
+    int level = options.level.value_or(0);
+    // 0 stands for "the stored level": a level below 1 is as unknown as one past the pack.
+    if (options.level && level < 1) {
+        LogWarnF("no board for level {}; playing level 1", level);
+        level = 1;
+    }
+    RegisterGameScene(engine, level);
 }
 
 bool Start(Engine& engine, const ContentOptions& options) {
     if (options.demo) return engine.scenes.LoadNow(kDemoScene);
-    // The game scene is where play happens; the loading screen and the home come later.
-    return engine.scenes.LoadNow(2);
+    // Play-testing a level goes straight to its board; otherwise the app opens on the loading screen.
+    return engine.scenes.LoadNow(options.level ? 2 : 0);
 }
 
 }  // namespace sn::content

@@ -8,6 +8,7 @@
 #include "content/LayoutBinding.h"
 #include "content/LevelData.h"
 #include "content/Looks.h"
+#include "content/ShellContent.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -17,6 +18,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
 #include "home/DataManager.h"
+#include "puzzle/ButtonManager.h"
+#include "puzzle/FailWait.h"
 #include "puzzle/GameCamera.h"
 #include "puzzle/GameControl.h"
 #include "puzzle/LoadLevel.h"
@@ -138,6 +141,7 @@ void AddManagers(Scene& scene) {
     Node* language = scene.CreateNode("Localization");
     language->AddComponent<Localization>();
     AddAds(scene);
+    AddSceneLoader(scene);
 }
 
 namespace {
@@ -166,6 +170,16 @@ const FieldBinding<UIControl> kUIControlFields[] = {
     {"Get/Pop/Picture", &UIControl::unlockSilhouettes},
 };
 
+const FieldBinding<ButtonManager> kButtonManagerFields[] = {
+    {"WinOne", &ButtonManager::get},
+    {"WinTwo", &ButtonManager::get},
+};
+const ClickBinding<ButtonManager> kButtonManagerClicks[] = {
+    {"Build", &ButtonManager::Build},           {"Replay", &ButtonManager::Replay},
+    {"GetWinCoin", &ButtonManager::GetWinCoin}, {"GetWinCoinDouble", &ButtonManager::GetWinCoinDouble},
+    {"AddFloor", &ButtonManager::AddFloor},     {"CloseGet", &ButtonManager::CloseGet},
+};
+
 void BuildGameInterface(Scene& scene, const Layout& layout) {
     BuiltNodes built = layout.Build(scene);
     Node* canvas = scene.Find("Canvas");
@@ -179,6 +193,14 @@ void BuildGameInterface(Scene& scene, const Layout& layout) {
     uc->coin = e.templates.Has("Coin") ? e.templates.Find("Coin") : nullptr;
     uc->effs = e.templates.Has("Effect/Merge") ? e.templates.Find("Effect/Merge") : nullptr;
     BindFields<UIControl>(layout, *canvas, *uc, kUIControlFields, "UIControl");
+    // Each ad button's last element is its waiting sign, turning while no ad is ready.
+    for (Button* b : uc->btn) {
+        Node& n = b->GetNode();
+        if (n.ChildCount() > 0) n.Child(n.ChildCount() - 1)->AddComponent<FailWait>()->speed = 0.8f;
+    }
+    auto* buttons = canvas->AddComponent<ButtonManager>();
+    BindFields<ButtonManager>(layout, *canvas, *buttons, kButtonManagerFields, "ButtonManager");
+    BindClicks<ButtonManager>(layout, built, *buttons, kButtonManagerClicks, "ButtonManager");
 }
 
 void BuildGameScene(Scene& scene, const Layout& layout, int playTestLevel) {

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/core/Log.h"
+#include "engine/pubsdk/LoggingPublisherServices.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Picking.h"
 #include "engine/scene/Component.h"
@@ -126,6 +127,15 @@ AdNetwork& Engine::Ads() {
 
 void Engine::SetAdNetwork(std::unique_ptr<AdNetwork> network) {
     ads_ = std::move(network);
+}
+
+PublisherServices& Engine::Publisher() {
+    if (!publisher_) publisher_ = std::make_unique<LoggingPublisherServices>();
+    return *publisher_;
+}
+
+void Engine::SetPublisher(std::unique_ptr<PublisherServices> publisher) {
+    publisher_ = std::move(publisher);
 }
 
 void Engine::Post(std::function<void()> fn) {

@@ -27,6 +27,7 @@ class SaveStore;
 class AudioMixer;
 class AudioLibrary;
 class AdNetwork;
+class PublisherServices;
 
 // The sound side of an engine: one mixer the platform's audio device pulls from, and the clips
 // by resource name ("Sound/click", "Music/bgm") under the assets folder.
@@ -138,6 +139,9 @@ class Engine {
     // The ad network: the simulated one with its default knobs unless one was put in place first.
     AdNetwork& Ads();
     void SetAdNetwork(std::unique_ptr<AdNetwork> network);
+    // The publisher services SDK: a logging stand-in unless one was put in place first.
+    PublisherServices& Publisher();
+    void SetPublisher(std::unique_ptr<PublisherServices> publisher);
 
   private:
     void RunPosted();
@@ -153,6 +157,7 @@ class Engine {
     std::unique_ptr<EngineAudio> audio_;
     AudioMixer* deviceMixer_ = nullptr;
     std::unique_ptr<AdNetwork> ads_;
+    std::unique_ptr<PublisherServices> publisher_;
     std::mutex postedMutex_;
     std::vector<std::function<void()>> posted_;
 };

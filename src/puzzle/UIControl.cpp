@@ -70,9 +70,24 @@ void UIControl::LevelTitle() {
 }
 
 void UIControl::RefreshAdBtn(bool isLoaded) {
-    for (Button* b : btn) {
+    // The buttons' own colours, taken before the first greying.
+    if (btnColour_.size() != btn.size()) {
+        btnColour_.clear();
+        for (Button* b : btn) {
+            Graphic* g = b ? b->targetGraphic.get() : nullptr;
+            btnColour_.push_back(g ? g->color : glm::vec4(1.0f));
+        }
+    }
+    for (size_t i = 0; i < btn.size(); ++i) {
+        Button* b = btn[i];
         if (!b) continue;
         b->interactable = isLoaded;
+        // Unavailable reads as a greyed button with its waiting sign turning.
+        if (Graphic* g = b->targetGraphic.get()) {
+            const glm::vec4 c = btnColour_[i];
+            const float grey = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+            g->color = isLoaded ? c : glm::vec4(glm::mix(glm::vec3(c), glm::vec3(grey), 0.75f) * 0.85f, c.a);
+        }
         Node& n = b->GetNode();
         if (n.ChildCount() > 0) n.Child(n.ChildCount() - 1)->SetActive(!isLoaded);
     }

@@ -2,6 +2,8 @@
 #include <string>
 #include <vector>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Templates.h"
@@ -61,7 +63,8 @@ class UIControl : public Behaviour {
 
   private:
     void BuildPanelAnimations();
-    float radius_ = 0.5f;  // of the coin burst, in this scene's canvas units
+    float radius_ = 0.5f;               // of the coin burst, in this scene's canvas units
+    std::vector<glm::vec4> btnColour_;  // the ad buttons' colours while available
 };
 
 }  // namespace sn

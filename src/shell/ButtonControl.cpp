@@ -14,6 +14,7 @@
 #include "home/DragMap.h"
 #include "shell/AudioManager.h"
 #include "shell/Localization.h"
+#include "shell/SceneLoader.h"
 #include "shell/UIManager.h"
 #include "state/Save.h"
 
@@ -250,7 +251,7 @@ void ButtonControl::Game() {
     UIManager* ui = UIManager::instance;
     if (ui && ui->hand && !GetEngine().Prefs().HasKey("Novice")) ui->hand->SetActive(false);
     if (ui) ui->RemoveAction();
-    GetEngine().scenes.LoadAsync("Game");
+    if (SceneLoader::instance) SceneLoader::instance->LoadScene("Game", nullptr);
 }
 
 }  // namespace sn

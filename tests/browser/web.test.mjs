@@ -24,6 +24,12 @@ async function openGame(context, query = '') {
   const consoleLines = watchConsole(page);
   await page.goto(site.url + query);
   await waitForFirstFrame(page);
+  if (!query.includes('level=')) {
+    // The app opens on its loading screen, then the home, whose play button starts the game.
+    const home = await waitForStatus(page, (s) => s.scene === 'Build' && s.ui.some((e) => e.name === 'Play'), 20000);
+    const play = home.ui.find((e) => e.name === 'Play');
+    await page.touchscreen.tap((play.rect[0] + play.rect[2]) / 2, (play.rect[1] + play.rect[3]) / 2);
+  }
   await waitForStatus(page, (s) => s.board && s.board.floors.length > 0 && !s.board.busy);
   return { page, consoleLines };
 }
@@ -224,5 +230,29 @@ test('another script\'s entry with a name no UTF-8 can carry costs the save noth
   assert.equal(await page.evaluate(() => localStorage.getItem('stacknest/save/Income')), income);
   assert.equal(await page.evaluate(() => localStorage.getItem('another-app-\uD800')), '1', 'not ours: left alone');
   assert.deepEqual(errorsIn(lines), []);
+  await context.close();
+});
+
+test('level 1 played to its win with taps pays on collect and level 2 follows', async () => {
+  const context = await phoneContext(browser);
+  const { page, consoleLines } = await openGame(context);
+  // Each tap waits for the board to settle in its new state: lifted after the first, put down after the second.
+  const tapFloor = async (i, lifted) => {
+    const f = (await status(page)).board.floors[i];
+    await page.touchscreen.tap(f.x, f.y);
+    await waitForStatus(page, (s) => s.board.status === (lifted ? 1 : 0) && !s.board.busy);
+  };
+  // Level 1: a blue pair on a red pair, a red pair, a blue pair.
+  for (const [from, to] of [[0, 2], [1, 0]]) {
+    await tapFloor(from, true);
+    await tapFloor(to, false);
+  }
+  const won = await waitForStatus(page, (s) => s.ui.some((e) => e.name === 'Collect'));
+  const collect = won.ui.find((e) => e.name === 'Collect');
+  await page.touchscreen.tap((collect.rect[0] + collect.rect[2]) / 2, (collect.rect[1] + collect.rect[3]) / 2);
+  const next = await waitForStatus(page, (s) => s.ui.some((e) => e.name === 'LevelText' && e.text === 'LEVEL 2'));
+  const coins = Number(next.ui.find((e) => e.name === 'CoinText').text);
+  assert.ok(coins >= 60 && coins <= 100, `the reward is in the balance (${coins})`);
+  assert.deepEqual(errorsIn(consoleLines), []);
   await context.close();
 });

@@ -1,0 +1,36 @@
+#pragma once
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+namespace sn {
+
+class Node;
+
+// The game scene's buttons and its two ad rewards: pays the level reward, single or doubled,
+// moves on to the next level, replays, goes home, adds a spare floor and closes the unlock panel.
+class ButtonManager : public Behaviour {
+  public:
+    static ButtonManager* instance;
+
+    // The result elements hidden as soon as the reward is taken, so it is taken once.
+    std::vector<Node*> get;
+
+    void OnCreated() override;
+    void OnDestroyed() override;
+
+    void AddFloor();
+    void AddFloorAd();
+    void Build();
+    void Replay();
+    void GetWinCoin();
+    void GetWinCoinDouble();
+    void GetWinCoinDoubleAd();
+    void CloseGet();
+
+  private:
+    void NextLevel();
+    void Pay(int coins);
+};
+
+}  // namespace sn
