@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "daily/SignInManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -74,8 +75,32 @@ void Autoplay::BeforeFrame() {
 }
 
 void Autoplay::OnHome() {
+    if (engine_.scenes.Active() != homeScene_) {
+        homeScene_ = engine_.scenes.Active();
+        homeCoinsBefore_ = engine_.Prefs().GetInt("Coin", 0);
+        turnedCard_ = false;
+    }
+    // The day's sign-in opens over the home: turn one card, take its coins as they are.
+    if (SignInManager* sign = SignInManager::instance;
+        sign && sign->content && sign->content->ActiveInHierarchy()) {
+        if (!turnedCard_) {
+            for (Node* card : sign->signBtn)
+                if (Clickable(card)) {
+                    turnedCard_ = true;
+                    TapElement(card);
+                    return;
+                }
+        }
+        if (Node* receive = sign->content->Find("Receive"); turnedCard_ && Clickable(receive))
+            TapElement(receive);
+        return;
+    }
     Node* play = UIManager::instance ? UIManager::instance->gameBtn : nullptr;
-    if (Clickable(play)) TapElement(play);
+    if (Clickable(play)) {
+        homeCoins_ += engine_.Prefs().GetInt("Coin", 0) - homeCoinsBefore_;
+        homeCoinsBefore_ = engine_.Prefs().GetInt("Coin", 0);
+        TapElement(play);
+    }
 }
 
 void Autoplay::StartLevel() {

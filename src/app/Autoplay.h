@@ -21,7 +21,7 @@ namespace sn::app {
 // platform's touches do. One line per won level: level, template, moves and coins paid.
 class Autoplay {
   public:
-    // pause: real seconds between taps (0 headless; a window gives a watchable pace).
+    // pause: real seconds between taps (a few frames headless; a window gives a watchable pace).
     Autoplay(Engine& engine, int levels, double pause, std::FILE* out = stdout);
 
     // Before each frame: queues the next press or release when its moment has come.
@@ -34,6 +34,8 @@ class Autoplay {
     long CoinsPaid() const { return coinsPaid_; }
     // Illustrations unlocked on the way (their panels closed).
     int Unlocks() const { return unlocks_; }
+    // Coins taken in the home on the way (the day's sign-in).
+    long HomeCoins() const { return homeCoins_; }
 
   private:
     void Tap(glm::vec2 screenPoint);
@@ -67,6 +69,10 @@ class Autoplay {
     int won_ = 0;
     long coinsPaid_ = 0;
     int unlocks_ = 0;
+    Scene* homeScene_ = nullptr;
+    int homeCoinsBefore_ = 0;
+    long homeCoins_ = 0;
+    bool turnedCard_ = false;
     bool closingGet_ = false;
     bool done_ = false;
     bool failed_ = false;

@@ -47,9 +47,9 @@ bool Session::Start() {
         finished_ = true;
         return false;
     }
-    // Headless, the bot taps as fast as the game takes taps; in a window at a pace one can follow.
+    // Headless, the bot taps about as fast as the game takes taps; in a window at a pace one can follow.
     if (options_.autoplay)
-        autoplay_ = std::make_unique<Autoplay>(engine, *options_.autoplay, options_.headless ? 0.0 : 0.3);
+        autoplay_ = std::make_unique<Autoplay>(engine, *options_.autoplay, options_.headless ? 0.05 : 0.3);
     return true;
 }
 

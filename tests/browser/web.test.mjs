@@ -25,6 +25,11 @@ async function openGame(context, query = '') {
   await page.goto(site.url + query);
   await waitForFirstFrame(page);
   if (!query.includes('level=')) {
+    // Signed in today already (the loading screen is still up): no sign-in panel over the home.
+    const d = new Date();
+    const p = (n) => String(n).padStart(2, '0');
+    const stamp = `${d.getUTCFullYear()}${p(d.getUTCMonth() + 1)}${p(d.getUTCDate())}${p(d.getUTCHours())}:${p(d.getUTCMinutes())}:${p(d.getUTCSeconds())}`;
+    await page.evaluate((v) => window.stacknest.setPref('signInTime', v), stamp);
     // The app opens on its loading screen, then the home, whose play button starts the game.
     const home = await waitForStatus(page, (s) => s.scene === 'Build' && s.ui.some((e) => e.name === 'Play'), 20000);
     const play = home.ui.find((e) => e.name === 'Play');

@@ -26,6 +26,7 @@ struct Played {
     int status = -1;
     long coinsPrinted = 0;
     int lines = 0;
+    long homeCoins = 0;  // the day's sign-in, taken on the way to the first level
     std::vector<int> paid;
     int coin = 0, nowLevel = 0, level = 0, illustrations = 0;
     float schedule = 0.0f;
@@ -55,6 +56,7 @@ Played Autoplay(int levels, const std::string& dir, const char* ads = "") {
         p.level = e.Saves().ReadInt("Level", 0);
         p.illustrations = e.Prefs().GetInt("Illustrations", 0);
         p.schedule = e.Prefs().GetFloat("SilhouettesSchedule", 0.0f);
+        p.homeCoins = session.GetAutoplay() ? session.GetAutoplay()->HomeCoins() : 0;
         p.status = session.Finish();
     }
     std::istringstream out(testing::internal::GetCapturedStdout());
@@ -80,7 +82,7 @@ TEST(AutoplayTest, SixtyLevelsFromAFreshStoreWrapFromFiftyFiveToFiveAndPayWhatTh
     EXPECT_EQ(p.lines, 60);
     EXPECT_EQ(p.nowLevel, 10);  // 1..55, then 5..9 played, 10 next
     EXPECT_EQ(p.level, 61);
-    EXPECT_EQ(p.coin, p.coinsPrinted);
+    EXPECT_EQ(p.coin, p.coinsPrinted + p.homeCoins);
     for (int paid : p.paid) {
         EXPECT_GE(paid, 120);  // a rewarded ad is always ready by the win: every reward doubled
         EXPECT_LE(paid, 200);
@@ -111,7 +113,7 @@ TEST(AutoplayTest, EachRewardIsPaidOnceWhateverTheAdNetworkDoes) {
         const Played p = Autoplay(c.levels, dir, c.ads);
         EXPECT_EQ(p.status, 0);
         EXPECT_EQ(p.lines, c.levels);
-        EXPECT_EQ(p.coin, p.coinsPrinted);
+        EXPECT_EQ(p.coin, p.coinsPrinted + p.homeCoins);
         for (int paid : p.paid) {
             EXPECT_GE(paid, c.min);
             EXPECT_LE(paid, c.max);

@@ -12,6 +12,7 @@
 #include "engine/store/SaveStore.h"
 #include "engine/ui/UiRect.h"
 #include "shell/UIManager.h"
+#include "state/Clock.h"
 
 namespace sn::test {
 
@@ -28,6 +29,8 @@ struct ShellTest : ::testing::Test {
         engine.app.assetsDir = std::string(src ? src : ".") + "/assets";
     }
     void Start() {
+        // Signed in today already: no sign-in panel over the home.
+        engine.Prefs().SetString("signInTime", Clock::FormatUtcDate(Clock::System().Now()));
         content::Register(engine, options);
         ASSERT_TRUE(content::Start(engine, options));
     }
