@@ -261,3 +261,30 @@ test('level 1 played to its win with taps pays on collect and level 2 follows', 
   assert.deepEqual(errorsIn(consoleLines), []);
   await context.close();
 });
+
+test('"Add floor" shows the network\'s full-screen ad: skipped it adds nothing, watched it adds one floor', async () => {
+  const context = await phoneContext(browser);
+  const { page, consoleLines } = await openGame(context, '?level=1&ads=countdown%3D1');
+  const button = (s, name) => s.ui.find((e) => e.name === name && e.kind === 'button');
+  const tap = (e) => page.touchscreen.tap((e.rect[0] + e.rect[2]) / 2, (e.rect[1] + e.rect[3]) / 2);
+  let s = await waitForStatus(page, (x) => x.ads.ready && x.ads.banner);
+  const floors = s.board.floors.length;
+
+  await tap(button(s, 'AddFloor'));
+  s = await waitForStatus(page, (x) => x.ads.showing && button(x, 'Skip'));
+  assert.equal(s.ads.banner, false, 'the ad covers the banner');
+  await tap(button(s, 'Skip'));
+  s = await waitForStatus(page, (x) => !x.ads.showing);
+  await page.waitForTimeout(300);
+  assert.equal((await status(page)).board.floors.length, floors, 'a skipped ad adds no floor');
+
+  s = await waitForStatus(page, (x) => x.ads.ready);
+  await tap(button(s, 'AddFloor'));
+  s = await waitForStatus(page, (x) => x.ads.showing && x.ads.countdown === 0 && button(x, 'Close'));
+  await tap(button(s, 'Close'));
+  await waitForStatus(page, (x) => !x.ads.showing && x.board.floors.length === floors + 1);
+  await page.waitForTimeout(300);
+  assert.equal((await status(page)).board.floors.length, floors + 1, 'exactly one floor');
+  assert.deepEqual(errorsIn(consoleLines), []);
+  await context.close();
+});
