@@ -35,7 +35,7 @@ test('a first visit downloads at most 1.1 MB, a second only revalidates, a third
   const page = await context.newPage();
   const lines = watchConsole(page);
   const mark = site.log.length;
-  await page.goto(site.url);
+  await page.goto(site.url + '?level=1');
   await playable(page);
   // The offline copy is made after the first frame; it must cost (almost) nothing more.
   await page.evaluate(() => navigator.serviceWorker.ready);
@@ -161,7 +161,7 @@ test('a phone turned on its side shows every floor, and so does turning it back'
 test('the interface stays inside the safe area the page is given, with touch targets of 48 px', async () => {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
-  await page.goto(site.url);
+  await page.goto(site.url + '?level=1');
   await playable(page);
   // A notch of 47 px and a home indicator of 34, as an upright phone reports them.
   await page.addStyleTag({ content: '#sn-safe-area-probe { padding: 47px 0px 34px 0px !important; }' });
