@@ -29,6 +29,8 @@ void UIControl::OnDestroyed() {
 void UIControl::OnSceneStart() {
     BuildPanelAnimations();
     LevelTitle();
+    // The balance is on screen from the first frame, not only after the first win of the visit.
+    CoinShow();
     if (buildPoint) {
         Save* save = Save::instance;
         buildPoint->SetActive(save && (save->isIll || save->isTask));

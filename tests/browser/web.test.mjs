@@ -238,9 +238,7 @@ test('another script\'s entry with a name no UTF-8 can carry costs the save noth
   await context.close();
 });
 
-// Known fault, open: in the browser the balance still reads 0 once level 2 is up (the desktop and
-// headless builds pay). Kept running and reported until it is mended.
-test('level 1 played to its win with taps pays on collect and level 2 follows', { todo: 'the web balance stays 0 after collect' }, async () => {
+test('level 1 played to its win with taps pays on collect and level 2 follows', async () => {
   const context = await phoneContext(browser);
   const { page, consoleLines } = await openGame(context);
   // Each tap waits for the board to settle in its new state: lifted after the first, put down after the second.
