@@ -49,24 +49,23 @@ std::shared_ptr<const Layout> Layout::Parse(std::string_view text, std::string f
     return layout;
 }
 
-BuiltNodes Layout::Build(Scene& scene) const {
+template <typename Create>
+BuiltNodes Layout::BuildRoots(Create create) const {
     BuiltNodes built;
     for (const NodeRecipe& r : nodes_) {
-        Node* n = scene.CreateNode(r.name);
+        Node* n = create(r.name);
         r.Apply(*n, built);
         built.roots.push_back(n);
     }
     return built;
 }
 
+BuiltNodes Layout::Build(Scene& scene) const {
+    return BuildRoots([&](const std::string& name) { return scene.CreateNode(name); });
+}
+
 BuiltNodes Layout::Build(Node& parent) const {
-    BuiltNodes built;
-    for (const NodeRecipe& r : nodes_) {
-        Node* n = parent.CreateChild(r.name);
-        r.Apply(*n, built);
-        built.roots.push_back(n);
-    }
-    return built;
+    return BuildRoots([&](const std::string& name) { return parent.CreateChild(name); });
 }
 
 void Layout::RegisterTemplates(Engine& engine) const {

@@ -39,6 +39,8 @@ class Layout : public std::enable_shared_from_this<Layout> {
     void Report(const std::string& fault) const;
 
   private:
+    template <typename Create>
+    BuiltNodes BuildRoots(Create create) const;
     std::string file_;
     std::vector<NodeRecipe> nodes_;
     std::vector<NodeRecipe> templates_;
