@@ -166,9 +166,13 @@ test('the interface stays inside the safe area the page is given, with touch tar
   // A notch of 47 px and a home indicator of 34, as an upright phone reports them.
   await page.addStyleTag({ content: '#sn-safe-area-probe { padding: 47px 0px 34px 0px !important; }' });
   await page.setViewportSize({ width: 390, height: 843 });
-  const s = await waitForStatus(page, (x) => x.safe[1] === 47 && x.screen[1] === 1686);
+  // The banner is part of it: its strip stands on the home indicator, not over it.
+  const s = await waitForStatus(page, (x) => x.safe[1] === 47 && x.screen[1] === 1686 && x.ads.banner);
   const [left, top, right, bottom] = [s.safe[0], s.safe[1], 390 - s.safe[2], 843 - s.safe[3]];
   assert.ok(s.ui.length >= 4, JSON.stringify(s.ui));
+  const banner = s.ui.filter((u) => u.text === 'Test banner ad' || u.name === 'Unit');
+  assert.equal(banner.length, 2, JSON.stringify(s.ui));
+  assert.ok(banner.every((u) => u.rect[3] > bottom - 60), `the banner's labels sit along the bottom: ${JSON.stringify(banner)}`);
   for (const { name, rect } of s.ui) {
     const [l, t, r, b] = rect;
     assert.ok(l >= left - 0.5 && t >= top - 0.5 && r <= right + 0.5 && b <= bottom + 0.5,

@@ -120,12 +120,14 @@ void AdOverlay::Build() {
     skip_ = button("Skip", "Skip", glm::vec4(1.0f, 1.0f, 1.0f, 0.25f), kWhite, false);
     close_ = button("Close", "Close", kWhite, kInk, true);
 
-    // The banner: a strip as wide as the screen along its bottom edge.
+    // The banner: a strip as wide as the safe area along its bottom edge, so a home indicator or
+    // a rounded corner never covers it (the game shows through below it, as under a real one).
     banner_ = root->CreateChild("Banner");
     auto* br = banner_->AddComponent<UiRect>(glm::vec2(0.0f, 100.0f));
     br->anchorMin = {0.0f, 0.0f};
     br->anchorMax = {1.0f, 0.0f};
     br->pivot = {0.5f, 0.0f};
+    br->safeArea = true;
     Fill(banner_, kBannerBack);
     Node* line = Rect(banner_, "Edge", {0.5f, 1.0f}, {0.0f, 0.0f}, {4000.0f, 3.0f});
     Fill(line, glm::vec4(0.0f, 0.0f, 0.0f, 0.15f))->raycastTarget = false;

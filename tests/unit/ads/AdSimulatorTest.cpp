@@ -267,6 +267,15 @@ TEST_F(AdSimulatorTest, ALoadedBannerIsAStripAlongTheBottomUntilHidden) {
     EXPECT_NEAR(lo.y, 0.0f, 1.0f);
     // 1080 points wide, at a pixel per point, is a tablet: the 90-point banner.
     EXPECT_NEAR(hi.y - lo.y, 90.0f, 1.0f);
+    // A phone's home indicator and a notch on its side: the strip stands on the safe area.
+    engine.screen.safeInsets = {40.0f, 0.0f, 30.0f, 68.0f};
+    run.Frame();
+    ASSERT_TRUE(overlay->Banner()->GetComponent<UiRect>()->ScreenRect(lo, hi));
+    EXPECT_NEAR(lo.x, 40.0f, 1.0f);
+    EXPECT_NEAR(hi.x, 1050.0f, 1.0f);
+    EXPECT_NEAR(lo.y, 68.0f, 1.0f);
+    EXPECT_NEAR(hi.y - lo.y, 90.0f, 1.0f);
+    engine.screen.safeInsets = {};
     banner->Hide();
     run.Frame();
     EXPECT_FALSE(overlay->Banner()->ActiveInHierarchy());
