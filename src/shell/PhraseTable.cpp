@@ -1,8 +1,9 @@
 #include "shell/PhraseTable.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
+#include <vector>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace sn {
@@ -44,14 +45,12 @@ bool Quoted(std::string_view s, std::string& out) {
 }  // namespace
 
 bool PhraseTable::Load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) {
         LogWarnF("{}: cannot be opened; the labels keep their scene texts", path);
         return false;
     }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return Parse(ss.str(), path);
+    return Parse(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), path);
 }
 
 bool PhraseTable::Parse(std::string_view text, std::string_view fileName) {

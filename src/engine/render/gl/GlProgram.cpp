@@ -1,6 +1,6 @@
 #include "engine/render/gl/GlProgram.h"
 
-#include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace sn::gl {
@@ -43,10 +43,14 @@ bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, cons
     GLuint p = glCreateProgram();
     glAttachShader(p, vs);
     glAttachShader(p, fs);
-    std::stringstream names(attributes);
-    std::string name;
-    for (GLuint location = 0; std::getline(names, name, ','); ++location)
+    // "position,normal,uv": each name gets its place in the list as its location.
+    std::string_view names = attributes ? attributes : "";
+    for (GLuint location = 0; !names.empty(); ++location) {
+        const size_t comma = names.find(',');
+        const std::string name(names.substr(0, comma));
         glBindAttribLocation(p, location, name.c_str());
+        names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
+    }
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
