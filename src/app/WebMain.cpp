@@ -47,8 +47,9 @@ void Frame() {
     sn::LogInfo("the game has ended");
 }
 
-// The shown buttons and labels of the scene and of what stays across scenes (the ad overlay), each as [left,
-// top, right, bottom] in CSS pixels of the canvas: the tests check them against the safe area the page gives.
+// The shown buttons (with the pictures they show) and labels of the scene and of what stays across scenes
+// (the ad overlay), each as [left, top, right, bottom] in CSS pixels of the canvas: the tests check them
+// against the safe area the page gives.
 nlohmann::json InterfaceRects(sn::Engine& engine, float dpi) {
     nlohmann::json out = nlohmann::json::array();
     sn::Scene* scene = engine.scenes.Active();
@@ -69,7 +70,18 @@ nlohmann::json InterfaceRects(sn::Engine& engine, float dpi) {
         if (!root->ActiveInHierarchy()) continue;
         std::vector<sn::Button*> buttons;
         root->GetComponentsInChildren<sn::Button>(buttons);
-        for (const sn::Button* b : buttons) add(b->GetNode(), "button");
+        for (const sn::Button* b : buttons) {
+            const size_t before = out.size();
+            add(b->GetNode(), "button");
+            if (out.size() == before) continue;
+            // What the button shows: its own picture, then its shown faces and icons.
+            std::vector<sn::Image*> images;
+            b->GetNode().GetComponentsInChildren<sn::Image>(images);
+            nlohmann::json pictures = nlohmann::json::array();
+            for (const sn::Image* img : images)
+                if (!img->sprite.texture.empty()) pictures.push_back(img->sprite.texture);
+            out.back()["pictures"] = pictures;
+        }
         std::vector<sn::Text*> texts;
         root->GetComponentsInChildren<sn::Text>(texts);
         for (const sn::Text* t : texts) {
@@ -152,11 +164,22 @@ EMSCRIPTEN_KEEPALIVE int stacknest_set_pref(const char* key, const char* value) 
     return game->session->GetEngine().Prefs().SetString(key, value) ? 1 : 0;
 }
 
-// The preference as JSON: a string, or null when it is not set.
+// The preference as JSON: a string, a number (the settings are ints), or null when it is not set.
 EMSCRIPTEN_KEEPALIVE const char* stacknest_get_pref(const char* key) {
     nlohmann::json v;
-    if (game && game->session && key && game->session->GetEngine().Prefs().HasKey(key))
-        v = game->session->GetEngine().Prefs().GetString(key);
+    if (game && game->session && key) {
+        const sn::PreferenceStore& prefs = game->session->GetEngine().Prefs();
+        switch (prefs.TypeOf(key).value_or(sn::StoreType::String)) {
+            case sn::StoreType::Int:
+                v = prefs.GetInt(key);
+                break;
+            case sn::StoreType::Float:
+                v = prefs.GetFloat(key);
+                break;
+            default:
+                if (prefs.HasKey(key)) v = prefs.GetString(key);
+        }
+    }
     Reply() = v.dump();
     return Reply().c_str();
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/Effects.h"
 #include "content/Layout.h"
 #include "content/LayoutBinding.h"
 #include "daily/DailyTasks.h"
@@ -216,6 +217,7 @@ void AddHomeDaily(Scene& scene, const Layout& layout, const Clock& clock) {
     auto* buttons = canvas->GetComponent<ButtonControl>();
     if (!buttons) buttons = canvas->AddComponent<ButtonControl>();
     BindClicks<ButtonControl>(layout, p.built, *buttons, kButtonClicks, "ButtonControl");
+    effects::AddTestScript(scene);
 }
 
 }  // namespace sn::content

@@ -1,10 +1,13 @@
 #include "content/Effects.h"
 
 #include "effects/MoveableLineRenderer.h"
+#include "effects/PEDestoryTimed.h"
+#include "effects/TestScript.h"
 #include "engine/Engine.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace sn::content::effects {
 
@@ -40,6 +43,15 @@ void FigureSpark(Node& figure) {
     trail->LifeTime = 0.6f;
     trail->Scale = 3.0f;
     trail->Height = 0.008f;
+    MarkTimed(*spark);
+}
+
+void MarkTimed(Node& effect) {
+    if (!effect.GetComponent<PEDestoryTimed>()) effect.AddComponent<PEDestoryTimed>();
+}
+
+void AddTestScript(Scene& scene) {
+    scene.CreateNode("TestScript")->AddComponent<TestScript>();
 }
 
 }  // namespace sn::content::effects

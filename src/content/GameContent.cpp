@@ -108,6 +108,7 @@ void RegisterBoardObjects(Engine& engine) {
         eff->SetLocalPosition({0.0f, 0.3f, 0.0f});
         eff->SetLocalScale(1.4f);
         looks::MergeEffect(*eff);
+        effects::MarkTimed(*eff);
         return eff;
     });
 }
@@ -221,6 +222,7 @@ void BuildGameScene(Scene& scene, const Layout& layout, int playTestLevel) {
     looks::GameBackground(*camNode);
     scene.CreateNode("LoadLevel")->AddComponent<LoadLevel>()->forcedLevel = playTestLevel;
     BuildGameInterface(scene, layout);
+    effects::AddTestScript(scene);
 }
 
 }  // namespace

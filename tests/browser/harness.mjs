@@ -3,6 +3,7 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { before, after } from 'node:test';
 import { chromium } from 'playwright-core';
 import { startServer } from '../../web/serve.mjs';
 
@@ -24,6 +25,21 @@ export async function startSite() {
   if (!fs.existsSync(path.join(siteDir, 'index.html')) || !fs.existsSync(path.join(siteDir, 'stacknest.wasm')))
     throw new Error(`no web build at ${siteDir} (./dev web builds it)`);
   return startServer(siteDir);
+}
+
+// The site and the browser of one test file (each file runs in a process of its own), started
+// before its tests and closed after them; importers read them through these live bindings.
+export let site;
+export let browser;
+export function useSiteAndBrowser() {
+  before(async () => {
+    site = await startSite();
+    browser = await launchBrowser();
+  });
+  after(async () => {
+    await browser?.close();
+    site?.server.close();
+  });
 }
 
 export async function launchBrowser() {
@@ -49,6 +65,15 @@ export function watchConsole(page) {
 export async function waitForFirstFrame(page, timeout = 30000) {
   await page.waitForFunction(() => window.__stacknestFirstFrameMs !== undefined, null, { timeout });
   return page.evaluate(() => window.__stacknestFirstFrameMs);
+}
+
+// Signed in today already (call it while the loading screen is still up): no sign-in panel over
+// the home.
+export async function signedInToday(page) {
+  const d = new Date();
+  const p = (n) => String(n).padStart(2, '0');
+  const stamp = `${d.getUTCFullYear()}${p(d.getUTCMonth() + 1)}${p(d.getUTCDate())}${p(d.getUTCHours())}:${p(d.getUTCMinutes())}:${p(d.getUTCSeconds())}`;
+  await page.evaluate((v) => window.stacknest.setPref('signInTime', v), stamp);
 }
 
 export function status(page) {

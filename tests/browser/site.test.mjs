@@ -1,23 +1,12 @@
 // The web build as a phone player meets it: what a first visit costs, a second visit and an
 // offline start served from the kept copy, the install manifest, a turned phone, the safe area.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  launchBrowser, startSite, status, waitForFirstFrame, waitForStatus, watchConsole,
+  browser, site, useSiteAndBrowser, status, waitForFirstFrame, waitForStatus, watchConsole,
 } from './harness.mjs';
 
-let site;
-let browser;
-
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+useSiteAndBrowser();
 
 // The phone the figures are taken on: 390x844 CSS pixels, a pixel ratio of 3, touch.
 const phone = { viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true };

@@ -1,23 +1,12 @@
 // The web build in Debian's Chromium: it loads cleanly, draws the board, plays by touch and keeps
 // what it stores across a reload.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  launchBrowser, phoneContext, startSite, status, waitForFirstFrame, waitForStatus, watchConsole,
+  browser, phoneContext, signedInToday, site, useSiteAndBrowser, status, waitForFirstFrame, waitForStatus, watchConsole,
 } from './harness.mjs';
 
-let site;
-let browser;
-
-before(async () => {
-  site = await startSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  site?.server.close();
-});
+useSiteAndBrowser();
 
 async function openGame(context, query = '') {
   const page = await context.newPage();
@@ -25,11 +14,7 @@ async function openGame(context, query = '') {
   await page.goto(site.url + query);
   await waitForFirstFrame(page);
   if (!query.includes('level=')) {
-    // Signed in today already (the loading screen is still up): no sign-in panel over the home.
-    const d = new Date();
-    const p = (n) => String(n).padStart(2, '0');
-    const stamp = `${d.getUTCFullYear()}${p(d.getUTCMonth() + 1)}${p(d.getUTCDate())}${p(d.getUTCHours())}:${p(d.getUTCMinutes())}:${p(d.getUTCSeconds())}`;
-    await page.evaluate((v) => window.stacknest.setPref('signInTime', v), stamp);
+    await signedInToday(page);
     // The app opens on its loading screen, then the home, whose play button starts the game.
     const home = await waitForStatus(page, (s) => s.scene === 'Build' && s.ui.some((e) => e.name === 'Play'), 20000);
     const play = home.ui.find((e) => e.name === 'Play');
