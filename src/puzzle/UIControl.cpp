@@ -3,13 +3,11 @@
 #include <fmt/format.h>
 
 #include "ads/AdMobManager.h"
-#include "ads/AdsManager.h"
 #include "engine/Engine.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "home/DataManager.h"
-#include "puzzle/CashFly.h"
 #include "shell/Localization.h"
 #include "state/Save.h"
 
@@ -35,27 +33,18 @@ void UIControl::OnSceneStart() {
         Save* save = Save::instance;
         buildPoint->SetActive(save && (save->isIll || save->isTask));
     }
-    AdsManager* ads = AdsManager::instance;
-    RefreshAdBtn(ads && ads->IsLoaded());
-    if (ads) ads->AddRefreshAdBtn(*this, [this](bool isLoaded) { RefreshAdBtn(isLoaded); });
+    FollowAdReadiness();
     if (AdMobManager::instance) AdMobManager::instance->ShowBanner();
 }
 
 void UIControl::BuildPanelAnimations() {
-    auto keep = [](Tween& t) -> Weak<Tween> { return t.SetAutoKill(false).SetRealTime().Pause().Ref(); };
-    if (panel) {
-        panelOpenTween = keep(tween::Fade(*panel, 150.0f / 255.0f, 0.5f));
-        Weak<Node> panelNode(&panel->GetNode());
-        panelCloseTween = keep(tween::Fade(*panel, 0.0f, 0.5f).OnComplete([panelNode] {
-            if (Node* n = panelNode.get()) n->SetActive(false);
-        }));
-    }
-    if (continueBtn) setOpenTween = keep(tween::LocalMoveY(*continueBtn, 181.0f, 0.3f).SetEase(Ease::Linear));
+    BuildPanelFade();
+    if (continueBtn) setOpenTween = Keep(tween::LocalMoveY(*continueBtn, 181.0f, 0.3f).SetEase(Ease::Linear));
     if (get && get->Child(0)) {
         Node* pop = get->Child(0);
-        getOpenTween = keep(tween::Scale(*pop, 1.0f, 0.5f).SetEase(Ease::OutBack));
+        getOpenTween = Keep(tween::Scale(*pop, 1.0f, 0.5f).SetEase(Ease::OutBack));
         Weak<Node> getNode(get);
-        getCloseTween = keep(tween::Scale(*pop, 0.0f, 0.5f).SetEase(Ease::InBack).OnComplete([getNode] {
+        getCloseTween = Keep(tween::Scale(*pop, 0.0f, 0.5f).SetEase(Ease::InBack).OnComplete([getNode] {
             if (Node* n = getNode.get()) n->SetActive(false);
         }));
     }
@@ -95,20 +84,11 @@ void UIControl::RefreshAdBtn(bool isLoaded) {
     }
 }
 
-void UIControl::RemoveAction() {
-    if (AdsManager::instance) AdsManager::instance->RemoveRefreshAdBtn(*this);
-}
-
 void UIControl::CoinShow() {
     const int coins = DataManager::instance ? DataManager::instance->ReadCoinData() : 0;
     const std::string shown = fmt::format("{}", coins);
     if (coinOneText) coinOneText->text = shown;
     if (coinTwoText) coinTwoText->text = shown;
-}
-
-void UIControl::CashFlyAni(const Template* obj, Node* image) {
-    if (!obj || !image || !canvas) return;
-    CashFly(*obj, *canvas, *image, radius_);
 }
 
 }  // namespace sn

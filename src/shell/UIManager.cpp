@@ -4,7 +4,6 @@
 
 #include <fmt/format.h>
 
-#include "ads/AdsManager.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
@@ -16,7 +15,6 @@
 #include "home/Build.h"
 #include "home/DataManager.h"
 #include "home/DragMap.h"
-#include "puzzle/CashFly.h"
 #include "state/Save.h"
 
 namespace sn {
@@ -57,24 +55,18 @@ void UIManager::OnSceneStart() {
     }
     if (illPoint) illPoint->SetActive(save && save->isIll);
     if (taskPoint) taskPoint->SetActive(save && save->isTask);
-    AdsManager* ads = AdsManager::instance;
-    RefreshAdBtn(ads && ads->IsLoaded());
-    if (ads) ads->AddRefreshAdBtn(*this, [this](bool isLoaded) { RefreshAdBtn(isLoaded); });
+    FollowAdReadiness();
 }
 
 void UIManager::BuildPanelAnimations() {
-    auto keep = [](Tween& t) -> Weak<Tween> { return t.SetAutoKill(false).SetRealTime().Pause().Ref(); };
+    BuildPanelFade();
     auto hideWhenDone = [](Node* node) {
         return [target = Weak<Node>(node)] {
             if (Node* n = target.get()) n->SetActive(false);
         };
     };
-    if (panel) {
-        panelOpenTween = keep(tween::Fade(*panel, 150.0f / 255.0f, 0.5f));
-        panelCloseTween = keep(tween::Fade(*panel, 0.0f, 0.5f).OnComplete(hideWhenDone(&panel->GetNode())));
-    }
     if (continueBtn)
-        setOpenTween = keep(tween::LocalMoveY(*continueBtn, 181.0f, 0.3f)
+        setOpenTween = Keep(tween::LocalMoveY(*continueBtn, 181.0f, 0.3f)
                                 .SetEase(Ease::Linear)
                                 .OnComplete([self = Weak<UIManager>(this)] {
                                     if (UIManager* ui = self.get()) ui->FanOut(0);
@@ -82,18 +74,14 @@ void UIManager::BuildPanelAnimations() {
     // The panels that pop: open to full size, close to nothing and then hide.
     auto pop = [&](Node* target, Node* hideOnClose, Weak<Tween>& open, Weak<Tween>& close) {
         if (!target) return;
-        open = keep(tween::Scale(*target, 1.0f, 0.5f).SetEase(Ease::OutBack));
-        close = keep(
+        open = Keep(tween::Scale(*target, 1.0f, 0.5f).SetEase(Ease::OutBack));
+        close = Keep(
             tween::Scale(*target, 0.0f, 0.5f).SetEase(Ease::InBack).OnComplete(hideWhenDone(hideOnClose)));
     };
     pop(task, task, taskOpenTween, taskCloseTween);
     pop(sign, sign, signOpenTween, signCloseTween);
     // The shop counts as open while its backdrop is shown, so closing hides the backdrop.
     pop(build, buildBg, buildOpenTween, buildCloseTween);
-}
-
-void UIManager::RemoveAction() {
-    if (AdsManager::instance) AdsManager::instance->RemoveRefreshAdBtn(*this);
 }
 
 void UIManager::RefreshAdBtn(bool isLoaded) {
@@ -108,11 +96,6 @@ void UIManager::RefreshAdBtn(bool isLoaded) {
 void UIManager::CoinShow() {
     const int coins = DataManager::instance ? DataManager::instance->ReadCoinData() : 0;
     if (coinText) coinText->text = fmt::format("{}", coins);
-}
-
-void UIManager::CashFlyAni(const Template* obj, Node* image) {
-    if (!obj || !image || !canvas) return;
-    CashFly(*obj, *canvas, *image, radius_);
 }
 
 static void Replay(const Weak<Tween>& t) {

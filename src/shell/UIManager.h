@@ -3,11 +3,11 @@
 
 #include "daily/DailyInterface.h"
 #include "engine/core/Object.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/Templates.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/Sprite.h"
 #include "home/HomeInterface.h"
+#include "shell/CanvasControl.h"
 
 namespace sn {
 
@@ -23,7 +23,7 @@ class DailyTasks;
 // The interface controller of the home scene: every panel, label, room node and room light, the
 // home camera, the kept panel animations, the zoom from the overview into a room view and the
 // opening of the furniture shop.
-class UIManager : public Behaviour, public HomeInterface, public DailyInterface {
+class UIManager : public CanvasControl, public HomeInterface, public DailyInterface {
   public:
     static UIManager* instance;
 
@@ -34,21 +34,16 @@ class UIManager : public Behaviour, public HomeInterface, public DailyInterface 
     static constexpr float kRoomViewSize = 2.0f;
     static constexpr float kOverviewHeight = 4.0f;
 
-    Node* canvas = nullptr;
+    UIManager() : CanvasControl(150.0f) {}
+
     Node* timesTextObj = nullptr;
     Camera* _Camera = nullptr;
-    Weak<Tween> panelOpenTween, panelCloseTween, setOpenTween, taskOpenTween, taskCloseTween, signOpenTween,
-        signCloseTween, buildOpenTween, buildCloseTween;
-    Node* set = nullptr;
+    Weak<Tween> taskOpenTween, taskCloseTween, signOpenTween, signCloseTween, buildOpenTween, buildCloseTween;
     Node* task = nullptr;
     Node* sign = nullptr;
-    Node* continueBtn = nullptr;
     Node* illustrations = nullptr;
     Node* build = nullptr;
     Node* buildBg = nullptr;
-    const Template* coin = nullptr;
-    Node* coinImg = nullptr;
-    Node* selectLanguage = nullptr;
     Node* roomObj = nullptr;
     Node* roomManager = nullptr;
     Node* returnBtn = nullptr;
@@ -56,8 +51,6 @@ class UIManager : public Behaviour, public HomeInterface, public DailyInterface 
     Text* timerText = nullptr;
     Text* timesText = nullptr;
     Text* handText = nullptr;
-    Image* panel = nullptr;
-    std::vector<Node*> setMember;
     std::vector<Node*> hook;
     std::vector<Node*> room;
     std::vector<Sprite> setSp;
@@ -76,16 +69,13 @@ class UIManager : public Behaviour, public HomeInterface, public DailyInterface 
     Node* illPoint = nullptr;
     Node* gameBtn = nullptr;
     std::vector<Node*> buildBtn;
-    std::vector<Button*> btn;
 
     void OnCreated() override;
     void OnSceneStart() override;
     void OnDestroyed() override;
 
-    void RemoveAction();
-    void RefreshAdBtn(bool isLoaded);
+    void RefreshAdBtn(bool isLoaded) override;
     void CoinShow() override;
-    void CashFlyAni(const Template* obj, Node* image);
     void Build();
     void Task() override;
     bool IsPointerOverGameObject();
@@ -112,8 +102,6 @@ class UIManager : public Behaviour, public HomeInterface, public DailyInterface 
     void FanOut(size_t member);
     void OpenShop();
     void SettleRoomView();
-
-    float radius_ = 150.0f;  // of the coin burst, in canvas units
 };
 
 }  // namespace sn
