@@ -1,4 +1,3 @@
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -7,13 +6,8 @@
 
 #include <gtest/gtest.h>
 
-#include "KeepGlDriver.h"
+#include "RenderedFixture.h"
 #include "content/Demo.h"
-#include "engine/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/frame/FrameSession.h"
-#include "engine/platform/sdl/SdlPlatform.h"
-#include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/Renderer.h"
@@ -24,54 +18,11 @@
 namespace sn {
 namespace {
 
-// The build's assets folder: from STACKNEST_BUILD_DIR, else beside the tests folder this
-// program was built in (<build>/tests/test_scenario_demo).
-std::string BuildAssets() {
-    if (const char* build = std::getenv("STACKNEST_BUILD_DIR"); build && *build)
-        return std::string(build) + "/assets";
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    return (exe.parent_path().parent_path() / "assets").string();
-}
-
-// Renders on Mesa's software rasteriser with no display at all. A machine where that cannot make a
-// GLES 3.0 context fails here, loudly: these tests are the proof that the renderer draws.
-struct Rendered : ::testing::Test {
-    Engine engine;
-    SdlPlatform platform{[] {
-        SdlPlatform::Config c;
-        c.fixedStep = true;
-        c.paceFrames = false;
-        c.vsync = false;
-        c.audio = false;
-        return c;
-    }()};
-    FrameSession frames{engine, platform};
-    std::vector<std::string> warnings;
-
-    void SetUp() override {
-        test::KeepGlDriverLoaded();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SetLogSink([this](LogLevel level, std::string_view m) {
-            if (level != LogLevel::Info) warnings.emplace_back(m);
-        });
-        if (engine.app.assetsDir.empty()) engine.app.assetsDir = BuildAssets();
-    }
-    void TearDown() override {
-        frames.Shutdown();
-        SetLogSink({});
-    }
-    void Start() {
-        ASSERT_TRUE(frames.Start()) << "no offscreen GLES 3.0 context (Mesa EGL) on this machine";
-    }
+// Renders the demo and a few pictures: these tests are the proof that the renderer draws.
+struct Rendered : test::RenderedFixture {
     Bitmap Frames(int count, const std::string& name) {
         for (int i = 0; i < count; ++i) frames.Step();
-        const std::string path = ::testing::TempDir() + name;
-        EXPECT_TRUE(frames.Screenshot(path));
-        Bitmap b;
-        EXPECT_TRUE(b.Load(path));
-        return b;
+        return Shot(::testing::TempDir() + name);
     }
     // Screen pixels are y up; the picture's rows run down.
     static glm::u8vec4 At(const Bitmap& b, glm::vec2 screen) {

@@ -1,60 +1,29 @@
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
 
 #include "content/Content.h"
-#include "engine/Engine.h"
-#include "engine/core/Log.h"
-#include "engine/frame/FrameSession.h"
-#include "engine/platform/sdl/SdlPlatform.h"
-#include "engine/render/Bitmap.h"
 #include "engine/render/Camera.h"
 #include "engine/store/MemoryBackend.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
 #include "home/Room.h"
 #include "rules/SaveStart.h"
-#include "scenario/demo/KeepGlDriver.h"
+#include "scenario/demo/RenderedFixture.h"
 #include "shell/UIManager.h"
 
 namespace sn {
 namespace {
 
-// The build tree (from STACKNEST_BUILD_DIR, else beside the tests folder this program was built in).
-std::filesystem::path BuildTree() {
-    if (const char* build = std::getenv("STACKNEST_BUILD_DIR"); build && *build) return build;
-    std::error_code ec;
-    return std::filesystem::read_symlink("/proc/self/exe", ec).parent_path().parent_path();
-}
-
-// Every room drawn empty, half and fully furnished, on Mesa's software rasteriser at 540x960. The
-// pictures are kept in <build>/shots/ to be looked at.
-struct HomeShots : ::testing::Test {
-    Engine engine;
-    SdlPlatform platform{[] {
-        SdlPlatform::Config c;
-        c.fixedStep = true;
-        c.paceFrames = false;
-        c.vsync = false;
-        c.audio = false;
-        return c;
-    }()};
-    FrameSession frames{engine, platform};
-    std::filesystem::path dir = BuildTree() / "shots";
+// Every room drawn empty, half and fully furnished. The pictures are kept in <build>/shots/ to be
+// looked at.
+struct HomeShots : test::RenderedFixture {
+    std::filesystem::path dir = test::BuildTree() / "shots";
 
     void SetUp() override {
-        test::KeepGlDriverLoaded();
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SetLogSink([](LogLevel, std::string_view) {});
-        engine.app.assetsDir = (BuildTree() / "assets").string();
+        RenderedFixture::SetUp();
         std::filesystem::create_directories(dir);
-    }
-    void TearDown() override {
-        frames.Shutdown();
-        SetLogSink({});
     }
 
     // Fresh stores with the first `count` pieces of every room placed, all rooms unlocked.
@@ -78,13 +47,7 @@ struct HomeShots : ::testing::Test {
     void Settle(double seconds) {
         for (int i = 0; i < int(seconds * 60.0); ++i) frames.Advance();
     }
-    Bitmap Shot(const std::string& name) {
-        const std::string path = (dir / name).string();
-        EXPECT_TRUE(frames.Screenshot(path));
-        Bitmap b;
-        EXPECT_TRUE(b.Load(path));
-        return b;
-    }
+    Bitmap Shot(const std::string& name) { return RenderedFixture::Shot(dir / name); }
     static int Differing(const Bitmap& a, const Bitmap& b) {
         int n = 0;
         for (int y = 0; y < a.height; ++y)
@@ -97,7 +60,7 @@ struct HomeShots : ::testing::Test {
 };
 
 TEST_F(HomeShots, EveryRoomShowsMorePiecesAsItIsFurnished) {
-    ASSERT_TRUE(frames.Start()) << "no offscreen GLES 3.0 context (Mesa EGL) on this machine";
+    ASSERT_NO_FATAL_FAILURE(Start());
     content::Register(engine, {});
     const char* states[] = {"empty", "half", "full"};
     std::vector<std::vector<Bitmap>> rooms(rules::kRoomCount);

@@ -19,15 +19,7 @@ TEST_F(PuzzleTest, OnADeadEndAddFloorWatchedToTheEndAddsOneFloorAndSkippedAddsNo
     auto& network = static_cast<AdSimulator&>(engine.Ads());
     network.Knobs().countdown = 1.0;
     network.Knobs().watch = AdKnobs::Viewer::Skip;
-    Play({{"Red", "Red", "Red", "Blue"},
-          {"Blue", "Blue", "Green", "Blue"},
-          {"Green", "Green", "Green"},
-          {"Red", "Green"}},
-         3);
-    TapFloor(3);
-    Settle();
-    TapFloor(2);
-    Settle();
+    PlayToDeadEnd();
     ASSERT_TRUE(ui().dead->ActiveSelf());
     const size_t floors = gc().floor.size();
     Button* add = ui().addFloor->GetComponent<Button>();

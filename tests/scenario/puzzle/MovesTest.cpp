@@ -133,29 +133,12 @@ TEST_F(PuzzleTest, TheDeadEndTest) {
 }
 
 TEST_F(PuzzleTest, AStuckBoardShowsTheNoticeAfterAMove) {
-    // The green onto the greens fills that floor; every floor then holds pieces and no run fits.
-    Play({{"Red", "Red", "Red", "Blue"},
-          {"Blue", "Blue", "Green", "Blue"},
-          {"Green", "Green", "Green"},
-          {"Red", "Green"}},
-         3);
-    TapFloor(3);
-    Settle();
-    TapFloor(2);
-    Settle();
+    PlayToDeadEnd();
     EXPECT_TRUE(ui().dead->ActiveSelf());
 }
 
 TEST_F(PuzzleTest, NoNoticeWhileAFloorIsEmpty) {
-    Play({{"Red", "Red", "Red", "Blue"},
-          {"Blue", "Blue", "Green", "Blue"},
-          {"Green", "Green", "Green"},
-          {"Green"}},
-         3);
-    TapFloor(3);
-    Settle();
-    TapFloor(2);
-    Settle();
+    PlayToDeadEnd({"Green"});
     EXPECT_FALSE(ui().dead->ActiveSelf());
 }
 

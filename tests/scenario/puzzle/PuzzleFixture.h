@@ -51,6 +51,21 @@ struct PuzzleTest : ::testing::Test {
         ASSERT_NE(UIControl::instance, nullptr);
     }
 
+    // Plays a board one move from a dead end and makes that move: the green on top of the last
+    // floor fills the greens' floor. With the default last floor every floor then holds pieces and
+    // no run fits; a last floor of one green leaves it empty.
+    void PlayToDeadEnd(std::vector<std::string> lastFloor = {"Red", "Green"}) {
+        Play({{"Red", "Red", "Red", "Blue"},
+              {"Blue", "Blue", "Green", "Blue"},
+              {"Green", "Green", "Green"},
+              std::move(lastFloor)},
+             3);
+        TapFloor(3);
+        Settle();
+        TapFloor(2);
+        Settle();
+    }
+
     GameControl& gc() { return *GameControl::instance; }
     UIControl& ui() { return *UIControl::instance; }
     Node* Floor(int i) { return gc().floor[size_t(i)]; }
