@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "FuzzInput.h"
+#include "SqliteArena.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/sqlite/SqliteBackend.h"
@@ -144,6 +145,11 @@ void File(FuzzInput& in, const std::filesystem::path& path) {
 
 }  // namespace
 }  // namespace sn::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    if (!std::getenv("STORE_FUZZ_PLAIN")) sn::fuzz::SqliteArena::Install();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {
     using namespace sn::fuzz;
