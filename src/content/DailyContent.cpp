@@ -102,10 +102,17 @@ DailyPanels AddDailyPanels(const Layout& layout, Node& canvas, const Clock& cloc
     if (p.sign) {
         // On the canvas, not on the panel: a hidden node's behaviours do not start.
         p.signIn = canvas.AddComponent<SignInManager>(clock);
-        for (const char* card : {"Cards/Card1", "Cards/Card2", "Cards/Card3"})
-            if (Node* n = Part<Node>(layout, *p.sign, card)) p.signIn->signBtn.push_back(n);
+        for (const char* card : {"Cards/Card1", "Cards/Card2", "Cards/Card3"}) {
+            Node* n = Part<Node>(layout, *p.sign, card);
+            if (!n) continue;
+            p.signIn->signBtn.push_back(n);
+            // The glory behind a revealed prize sways once the card shows its face.
+            if (Node* rays = Part<Node>(layout, *n, "GameObject/Rays"))
+                rays->AddComponent<Rotate>()->endv = {0.0f, 0.0f, 30.0f};
+        }
         p.signIn->content = Part<Node>(layout, *p.sign, "Content");
-        p.signIn->cardUnknown = {"Card_Front", {250.0f, 330.0f}, glm::vec4(0.0f)};
+        // A turned card keeps its golden rim; its face (the shown "GameObject") covers the back.
+        if (Image* rim = Part<Image>(layout, *p.sign, "Cards/Card1")) p.signIn->cardUnknown = rim->sprite;
         BindClicks<SignInManager>(layout, p.built, *p.signIn, kSignInClicks, "SignInManager");
     }
 

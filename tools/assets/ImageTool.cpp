@@ -4,7 +4,8 @@
 //   stacknest-imgtool overlay <base.png> <top.png> <out.png>   top composited over base
 //   stacknest-imgtool marks <cell> <out.png>             the twelve piece marks, 4 x 3 cells
 //   stacknest-imgtool shape <kind> <size> <out.png>      a white anti-aliased shape: panel, pill,
-//                                                        dot, or a piece mark (see Marks below)
+//                                                        dot, lattice, rays, or a piece mark
+//                                                        (see Marks below)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -168,6 +169,22 @@ float Mark(const std::string& kind, V2 p) {
     if (kind == "panel") return RoundBox(p, 0.48f, 0.48f, 0.22f);
     if (kind == "pill") return RoundBox(p, 0.48f, 0.48f, 0.48f);
     if (kind == "dot") return Len(p) - 0.46f;
+    if (kind == "lattice") {
+        // A card back's pattern: diamonds on a grid of sixths with small dots between them.
+        const float c = 1.0f / 6.0f;
+        auto cell = [c](float v) { return v - c * std::floor(v / c) - c * 0.5f; };
+        const float lx = cell(p.x + 0.5f), ly = cell(p.y + 0.5f);
+        const float diamond = (std::abs(lx) + std::abs(ly) - c * 0.34f) * 0.7071f;
+        const float dot = Len({c * 0.5f - std::abs(lx), c * 0.5f - std::abs(ly)}) - c * 0.08f;
+        return std::min(diamond, dot);
+    }
+    if (kind == "rays") {
+        // Twelve wedges from the centre, for a prize's glory.
+        const float sector = 2.0f * pi / 12.0f;
+        const float a = std::atan2(p.y, p.x) + 2.0f * pi;
+        const float t = a - sector * std::floor(a / sector) - sector * 0.5f;
+        return std::max((std::abs(t) - sector * 0.22f) * Len(p), Len(p) - 0.48f);
+    }
     return 1e9f;
 }
 
