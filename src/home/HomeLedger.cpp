@@ -1,10 +1,7 @@
 #include "home/HomeLedger.h"
 
-#include <climits>
-
 #include "engine/Engine.h"
 #include "engine/store/PreferenceStore.h"
-#include "engine/store/SaveStore.h"
 #include "state/Save.h"
 
 namespace sn {
@@ -14,13 +11,8 @@ int HomeLedger::Balance(Engine& engine) {
     return p.HasKey("Coin") ? p.GetInt("Coin", 0) : 0;
 }
 
-void HomeLedger::CollectIncome(Engine& engine, Save& save, int room) {
-    const int income = save.income[size_t(room)];
-    const long long total = (long long)Balance(engine) + income;
-    // A balance at the top of the range stays there instead of wrapping round.
-    engine.Prefs().SetInt("Coin", total > INT_MAX ? INT_MAX : int(total));
-    save.isIncome[size_t(room)] = false;
-    engine.Saves().WriteBoolArray("IsIncome", save.isIncome);
+int HomeLedger::CollectIncome(Save& save, int room) {
+    return save.Collect(room).value_or(0);
 }
 
 }  // namespace sn

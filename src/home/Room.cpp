@@ -116,7 +116,7 @@ void Room::Income() {
     if (save->isIncome[r]) {
         if (AudioManager::Instance) AudioManager::Instance->PlaySound("getCoin");
         if (eff) eff->SetActive(true);
-        HomeLedger::CollectIncome(GetEngine(), *save, index);
+        HomeLedger::CollectIncome(*save, index);
         if (ui) {
             ui->SetIncomeFill(index, 0.0f);
             ui->CoinShow();

@@ -13,7 +13,7 @@ namespace sn {
 namespace {
 using T = PreferenceKey::Type;
 using A = PreferenceKey::Absent;
-constexpr std::array<PreferenceKey, 21> kKeys = {{
+constexpr std::array<PreferenceKey, 22> kKeys = {{
     {"Coin", T::Int, A::HasKey, 0},
     {"nowLevel", T::Int, A::Default, 1},
     {"Levels", T::Int, A::Default, 0},
@@ -36,6 +36,8 @@ constexpr std::array<PreferenceKey, 21> kKeys = {{
     {"Voice", T::Int, A::Default, 1},
     // Pieces paid for: a purchase cut short between the two stores is finished at the next start.
     {"PaidPieces", T::Int, A::Default, 0},
+    // Room income paid into the balance: a collection cut short is finished at the next start.
+    {"CollectedPaid", T::Int, A::Default, 0},
 }};
 }  // namespace
 
@@ -49,7 +51,7 @@ struct Range {
     double least, most;
 };
 // The values whose meaning bounds them; the others may hold any value of their type.
-constexpr std::array<Range, 8> kRanges = {{
+constexpr std::array<Range, 9> kRanges = {{
     {"nowLevel", 1, rules::kMaxLevel},
     {"Levels", 0, INT_MAX},
     {"UseProp", 0, INT_MAX},
@@ -57,6 +59,7 @@ constexpr std::array<Range, 8> kRanges = {{
     {"Purchase", 0, INT_MAX},
     {"Illustrations", 0, INT_MAX},
     {"PaidPieces", 0, INT_MAX},
+    {"CollectedPaid", 0, INT_MAX},
     {"SilhouettesSchedule", 0, 1},
 }};
 

@@ -98,6 +98,7 @@ void Save::Init() {
     Repair();
     repairs_ += PreferenceKeys::Repair(GetEngine().Prefs());
     SettlePurchase();
+    SettleCollect();
 }
 
 void Save::ClampCountdowns() {
@@ -175,6 +176,55 @@ void Save::SettlePurchase() {
         LogWarnF("preference \"PaidPieces\" was {} with {} pieces placed; repaired", paid, placed);
     }
     p.SetInt("PaidPieces", placed);
+    p.Commit();
+}
+
+std::optional<int> Save::Collect(int room) {
+    if (room < 0 || room >= rules::kRoomCount || !isIncome[size_t(room)]) return std::nullopt;
+    Engine& e = GetEngine();
+    const int paid = std::max(0, income[size_t(room)]);
+    SaveStore& s = e.Saves();
+    const long long collected = (long long)std::max(0, s.ReadInt("Collected", 0)) + paid;
+    isIncome[size_t(room)] = false;
+    s.Begin();
+    s.WriteBoolArray("IsIncome", isIncome);
+    s.WriteInt("Collected", int(std::min<long long>(collected, INT_MAX)));
+    s.Commit();
+    // A stop here leaves the coins behind the rooms' payouts; the next start pays the difference.
+    PreferenceStore& p = e.Prefs();
+    const long long coins = (long long)(p.HasKey("Coin") ? p.GetInt("Coin", 0) : 0) + paid;
+    p.Begin();
+    p.SetInt("Coin", int(std::clamp<long long>(coins, INT_MIN, INT_MAX)));
+    p.SetInt("CollectedPaid", int(std::min<long long>(collected, INT_MAX)));
+    p.Commit();
+    return paid;
+}
+
+void Save::SettleCollect() {
+    PreferenceStore& p = GetEngine().Prefs();
+    const int collected = std::max(0, GetEngine().Saves().ReadInt("Collected", 0));
+    // Saves from before collections were counted: everything collected has been paid.
+    if (!p.HasKey("CollectedPaid")) {
+        p.SetInt("CollectedPaid", collected);
+        return;
+    }
+    const int paid = p.GetInt("CollectedPaid", collected);
+    if (paid == collected) return;
+    // One stopped collection is at most one room's whole income; more means a store was lost or
+    // damaged apart from the other, and the balance is left as it is.
+    int most = 0;
+    for (int r = 0; r < rules::kRoomCount; ++r)
+        most = std::max(most, start_->income[size_t(r)] + 2 * rules::kRoomPieces[size_t(r)]);
+    const long long owed = (long long)collected - paid;
+    p.Begin();
+    if (owed > 0 && owed <= most) {
+        const int coins = p.HasKey("Coin") ? p.GetInt("Coin", 0) : 0;
+        p.SetInt("Coin", int(std::clamp<long long>((long long)coins + owed, INT_MIN, INT_MAX)));
+        LogInfoF("save: the last income collected was stopped before its {} coins were paid; paid now", owed);
+    } else {
+        LogWarnF("preference \"CollectedPaid\" was {} with {} coins collected; repaired", paid, collected);
+    }
+    p.SetInt("CollectedPaid", collected);
     p.Commit();
 }
 

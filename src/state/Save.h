@@ -61,6 +61,13 @@ class Save : public Behaviour {
     // that price then. Nothing when room or index names no offered piece (logged).
     std::optional<Bought> Buy(int room, int index, int price, int incomeGain = 2);
 
+    // Pays room's waiting income into "Coin" and starts its next cycle; returns the coins paid, or
+    // nothing when no income waits there. Made once or not at all, like a purchase: the cleared flag
+    // and "Collected" (every coin the rooms have paid out) go to the save store in one transaction,
+    // then the coins with the same total as "CollectedPaid" to the preference store; a start that
+    // finds the preference behind pays the difference then.
+    std::optional<int> Collect(int room);
+
     // Number of repairs made to tampered data by the last Init (each logged once).
     int RepairCount() const { return repairs_; }
 
@@ -71,6 +78,8 @@ class Save : public Behaviour {
     void RepairRoom(int room);
     // Completes a purchase a stop cut short between its two stores (see Buy).
     void SettlePurchase();
+    // Completes a collection a stop cut short between its two stores (see Collect).
+    void SettleCollect();
     int PlacedCount();
 
     std::optional<rules::SaveStart> start_;

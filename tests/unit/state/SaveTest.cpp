@@ -60,7 +60,7 @@ TEST_F(SaveTestF, FreshInstallPreferenceDefaults) {
         EXPECT_FALSE(prefs().HasKey(key)) << key;
     EXPECT_EQ(PreferenceKeys::Find("SilhouettesSchedule")->type, PreferenceKey::Type::Float);
     EXPECT_EQ(PreferenceKeys::Find("LastTime")->absent, PreferenceKey::Absent::Now);
-    EXPECT_EQ(PreferenceKeys::All().size(), 21u);
+    EXPECT_EQ(PreferenceKeys::All().size(), 22u);
     EXPECT_EQ(PreferenceKeys::Find("Unknown"), nullptr);
 }
 
@@ -273,6 +273,62 @@ TEST_F(SaveTestF, APurchaseStoppedAtAnyPointIsMadeOnceOrNotAtAll) {
         }
     }
     EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+// Stops modelled as for a purchase: the save store takes the cleared flag first, then the coins follow.
+TEST_F(SaveTestF, ACollectionStoppedAtAnyPointPaysOnceOrNotAtAll) {
+    struct Case {
+        const char* stop;
+        bool saveLanded, prefsLanded;
+        int coins;
+        bool waiting;
+    };
+    for (const Case& c : {Case{"before the save commit", false, false, 100, true},
+                          Case{"between the two commits", true, false, 120, false},
+                          Case{"after both commits", true, true, 120, false}}) {
+        SCOPED_TRACE(c.stop);
+        prefRows->clear();
+        saveRows->clear();
+        Reopen();
+        prefs().SetInt("Coin", 100);
+        Save* s = MakeSave();
+        ASSERT_EQ(s->income[0], 20);
+        EXPECT_FALSE(s->Collect(0)) << "nothing waits yet";
+        s->isIncome[0] = true;
+        s->SaveDate();
+        const MemoryBackend::Rows prefsBefore = *prefRows, saveBefore = *saveRows;
+        ASSERT_EQ(s->Collect(0), 20);
+        if (!c.saveLanded) *saveRows = saveBefore;
+        if (!c.prefsLanded) *prefRows = prefsBefore;
+        for (int restart = 0; restart < 2; ++restart) {
+            Reopen();
+            Save* after = MakeSave();
+            EXPECT_EQ(prefs().GetInt("Coin"), c.coins);
+            EXPECT_EQ(after->isIncome[0], c.waiting);
+        }
+        // The next cycle's collection pays once more, on top of whatever the stop left.
+        Save* next = MakeSave();
+        next->isIncome[0] = true;
+        ASSERT_EQ(next->Collect(0), 20);
+        Reopen();
+        MakeSave();
+        EXPECT_EQ(prefs().GetInt("Coin"), c.coins + 20);
+    }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+// A preference store lost or replaced apart from the save store is not a stopped collection.
+TEST_F(SaveTestF, CollectionTotalsThatCannotComeFromOneStopPayNothing) {
+    for (int paid : {0, 500}) {
+        SCOPED_TRACE(paid);
+        saves().WriteInt("Collected", 300);
+        prefs().SetInt("Coin", 100);
+        prefs().SetInt("CollectedPaid", paid);
+        MakeSave();
+        EXPECT_EQ(prefs().GetInt("Coin"), 100);
+        EXPECT_EQ(prefs().GetInt("CollectedPaid"), 300);
+    }
+    EXPECT_EQ(WarningsContaining("\"CollectedPaid\""), 2u);
 }
 
 TEST_F(SaveTestF, StoredPreferencesOutsideTheirMeaningAreRepairedOnceAndTheRepairIsStored) {
