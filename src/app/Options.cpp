@@ -28,7 +28,7 @@ bool ParseNumber(const std::string& s, T& out) {
 const char* Usage() {
     return "usage: stacknest [--headless] [--frames N | --seconds S] [--data-dir DIR] [--level N]\n"
            "                 [--screenshot FILE] [--time-scale X] [--ads KEY=VALUE,...] [--autoplay N]\n"
-           "                 [--demo] [--help]\n"
+           "                 [--autoplay-home N] [--demo] [--help]\n"
            "\n"
            "  --headless        no window: a virtual clock of exactly 1/60 s per frame\n"
            "  --frames N        stop after N frames, saving as on quit\n"
@@ -46,6 +46,10 @@ const char* Usage() {
            "                    watch=end|skip (the viewer of headless runs; end; in a window the\n"
            "                    player decides), countdown=S (seconds before close; 5)\n"
            "  --autoplay N      play N levels by tapping the solver's moves, then stop\n"
+           "  --autoplay-home N in the home, collect each waiting income and buy N pieces at full\n"
+           "                    price in every unlocked room (waiting for income when short of\n"
+           "                    coins), then stop once an income has been collected; one line per\n"
+           "                    purchase and collection (a fast --time-scale brings income sooner)\n"
            "  --demo            the engine demo scene\n"
            "  --help            this text\n";
 }
@@ -96,6 +100,11 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, n) || n < 1)
                 return fail("--autoplay needs a number of levels, 1 or more");
             o.autoplay = n;
+        } else if (a == "--autoplay-home") {
+            int n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 1)
+                return fail("--autoplay-home needs a number of pieces, 1 or more");
+            o.autoplayHome = n;
         } else if (a == "--time-scale") {
             double x = 0;
             if (!value(v) || !ParseNumber(v, x) || x < 0)
@@ -113,6 +122,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
         }
     }
     if (o.frames && o.seconds) return fail("--frames and --seconds cannot be combined");
+    // One bot at a time: the level bot leaves the game on the board, the home bot needs the home.
+    if (o.autoplay && o.autoplayHome) return fail("--autoplay and --autoplay-home cannot be combined");
     // Game time stands still at scale 0, so the run would never reach its seconds.
     if (o.seconds && *o.seconds > 0 && o.timeScale == 0)
         return fail("--seconds counts game time, which a --time-scale of 0 stops");

@@ -16,7 +16,8 @@ struct Options {
     std::optional<int> level;
     std::string screenshot;
     double timeScale = 1.0;
-    std::optional<int> autoplay;  // levels to play by itself
+    std::optional<int> autoplay;      // levels to play by itself
+    std::optional<int> autoplayHome;  // pieces to buy by itself in each unlocked room
     bool help = false;
     // The simulated ad network's behaviour (--ads KEY=VALUE,...).
     AdKnobs ads;

@@ -1,6 +1,7 @@
 #include "app/Session.h"
 
 #include "app/Autoplay.h"
+#include "app/AutoplayHome.h"
 #include "app/Runner.h"
 #include "content/Content.h"
 #include "engine/Engine.h"
@@ -29,7 +30,8 @@ bool Session::Start() {
     // Headless runs have a simulated viewer; in a window the player taps skip or close.
     AdKnobs ads = options_.ads;
     // The autoplay watches its ads to the end by itself, in a window too.
-    if (!options_.headless && !ads.watchSet && !options_.autoplay) ads.watch = AdKnobs::Viewer::Player;
+    if (!options_.headless && !ads.watchSet && !options_.autoplay && !options_.autoplayHome)
+        ads.watch = AdKnobs::Viewer::Player;
     engine.SetAdNetwork(std::make_unique<AdSimulator>(engine, ads));
     if (!frames_->Start()) {
         LogError("the platform could not start");
@@ -50,6 +52,9 @@ bool Session::Start() {
     // Headless, the bot taps about as fast as the game takes taps; in a window at a pace one can follow.
     if (options_.autoplay)
         autoplay_ = std::make_unique<Autoplay>(engine, *options_.autoplay, options_.headless ? 0.05 : 0.3);
+    if (options_.autoplayHome)
+        autoplayHome_ =
+            std::make_unique<AutoplayHome>(engine, *options_.autoplayHome, options_.headless ? 0.05 : 0.3);
     return true;
 }
 
@@ -61,6 +66,10 @@ bool Session::Step() {
     if (autoplay_) {
         autoplay_->BeforeFrame();
         if (autoplay_->Done() || autoplay_->Failed()) return false;
+    }
+    if (autoplayHome_) {
+        autoplayHome_->BeforeFrame();
+        if (autoplayHome_->Done() || autoplayHome_->Failed()) return false;
     }
     if (!frames_->Step()) return false;
     ++frameCount_;
@@ -78,6 +87,11 @@ int Session::Finish() {
     }
     if (autoplay_ && !autoplay_->Done()) {
         LogErrorF("autoplay won {} of {} levels", autoplay_->Won(), *options_.autoplay);
+        status = 1;
+    }
+    if (autoplayHome_ && !autoplayHome_->Done()) {
+        LogErrorF("autoplay-home bought {} pieces and collected {} incomes, and did not finish",
+                  autoplayHome_->Bought(), autoplayHome_->Collected());
         status = 1;
     }
     // Stopping after a set run saves exactly as quitting does.

@@ -12,7 +12,8 @@ class FrameSession;
 
 namespace sn::app {
 class Autoplay;
-}
+class AutoplayHome;
+}  // namespace sn::app
 
 namespace sn::app {
 
@@ -32,13 +33,15 @@ class Session {
     // or the asked-for frames or seconds have passed); the frame that would follow is not run.
     bool Step();
     // Writes the asked-for screenshot, saves as on quit and shuts down. Returns the exit status: not
-    // 0 when the screenshot could not be written or the autoplay did not win its levels.
+    // 0 when the screenshot could not be written or a bot did not finish its run.
     int Finish();
 
     Engine& GetEngine() { return *engine_; }
     long Frames() const { return frameCount_; }
     // The bot of --autoplay; nullptr without it.
     const Autoplay* GetAutoplay() const { return autoplay_.get(); }
+    // The bot of --autoplay-home; nullptr without it.
+    const AutoplayHome* GetAutoplayHome() const { return autoplayHome_.get(); }
 
   private:
     Options options_;
@@ -46,6 +49,7 @@ class Session {
     std::unique_ptr<Engine> engine_;
     std::unique_ptr<FrameSession> frames_;
     std::unique_ptr<Autoplay> autoplay_;
+    std::unique_ptr<AutoplayHome> autoplayHome_;
     long frameCount_ = 0;
     bool finished_ = false;
 };

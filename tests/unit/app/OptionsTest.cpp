@@ -19,6 +19,9 @@ TEST(Options, RefusesWhatCouldNeverRunOrEnd) {
         {{"--time-scale", "-1"}, false},
         {{"--seconds", "nan"}, false},
         {{"--frobnicate"}, false},
+        {{"--autoplay-home", "2", "--time-scale", "100"}, true},
+        {{"--autoplay-home", "0"}, false},
+        {{"--autoplay", "3", "--autoplay-home", "2"}, false},  // two bots would fight over the taps
     };
     for (const Case& c : cases) {
         ParseResult r = ParseOptions(c.args);

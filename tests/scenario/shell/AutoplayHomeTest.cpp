@@ -1,0 +1,127 @@
+// The level bot earns coins from a fresh store, then the home bot spends them through the real home
+// scene: taps on rooms, shop cards, the return button and the income controls.
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+
+#include "app/AutoplayHome.h"
+#include "app/Options.h"
+#include "app/Session.h"
+#include "engine/Engine.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/store/PreferenceStore.h"
+#include "engine/store/SaveStore.h"
+#include "rules/Catalogue.h"
+#include "state/Clock.h"
+#include "state/Save.h"
+
+namespace sn::test {
+namespace {
+
+struct Played {
+    int status = -1;
+    std::string out;
+};
+
+// One headless run of the game on the stores in dir; after is called before it shuts down.
+template <class After>
+Played Play(app::Options o, const std::string& dir, After after) {
+    o.headless = true;
+    o.dataDir = dir;
+    HeadlessPlatform platform;
+    Played r;
+    testing::internal::CaptureStdout();
+    {
+        app::Session session(o, platform);
+        EXPECT_TRUE(session.Start());
+        while (session.Step()) {
+        }
+        after(session);
+        r.status = session.Finish();
+    }
+    r.out = testing::internal::GetCapturedStdout();
+    return r;
+}
+
+TEST(AutoplayHomeTest, CoinsEarnedByLevelsBuyPiecesInTheFirstTwoRoomsAndTheirIncomeIsCollected) {
+    const std::string dir = fmt::format("{}/stacknest-autoplay-home-{}",
+                                        std::filesystem::temp_directory_path().string(), getpid());
+    std::filesystem::remove_all(dir);
+
+    // Fifty wins fill the first illustration (1 to 5 percent each), which opens the second room.
+    app::Options levels;
+    levels.autoplay = 50;
+    int earned = 0;
+    const Played first = Play(levels, dir, [&](app::Session& s) {
+        Engine& e = s.GetEngine();
+        earned = e.Prefs().GetInt("Coin", 0);
+        EXPECT_GE(e.Prefs().GetInt("Illustrations", 0), 1);
+        // The day's sign-in is taken; a run that crosses midnight must not find it open again.
+        e.Prefs().SetString("signInTime", Clock::FormatUtcDate(Clock::System().Now()));
+    });
+    ASSERT_EQ(first.status, 0) << first.out;
+    ASSERT_GT(earned, 0);
+
+    app::Options home;
+    home.autoplayHome = 2;
+    home.timeScale = 100;  // an income cycle of 1800 s in 18 s
+    std::map<int, std::vector<int>> placed;
+    std::vector<int> income;
+    int coins = 0;
+    const Played second = Play(home, dir, [&](app::Session& s) {
+        Engine& e = s.GetEngine();
+        coins = e.Prefs().GetInt("Coin", 0);
+        for (int r : {0, 1}) placed[r] = e.Saves().ReadIntList(r == 0 ? "OneRoom" : "TwoRoom", {});
+        income = e.Saves().ReadIntArray("Income", {});
+    });
+    ASSERT_EQ(second.status, 0) << second.out;
+
+    const rules::Catalogue catalogue = [] {
+        rules::Catalogue c;
+        const char* source = std::getenv("STACKNEST_SOURCE_DIR");
+        rules::ReadCatalogue(std::string(source ? source : ".") + "/assets/catalogue.json",
+                             rules::ReadMode::Lenient, c);
+        return c;
+    }();
+    const std::regex boughtLine(R"(bought room (\d) piece (\d+) price (\d+) coins (\d+))");
+    const std::regex collectedLine(R"(collected room (\d) income (\d+) coins (\d+))");
+    std::map<int, std::vector<int>> bought;
+    long spent = 0, collected = 0;
+    int collections = 0;
+    std::istringstream lines(second.out);
+    for (std::string l; std::getline(lines, l);) {
+        std::smatch m;
+        if (std::regex_match(l, m, boughtLine)) {
+            const int room = std::stoi(m[1]) - 1, piece = std::stoi(m[2]), price = std::stoi(m[3]);
+            bought[room].push_back(piece);
+            // Full price, as the catalogue has it.
+            EXPECT_EQ(price, catalogue.currentPrice[size_t(room)][size_t(piece - 1)]) << l;
+            spent += price;
+        } else if (std::regex_match(l, m, collectedLine)) {
+            ++collections;
+            collected += std::stoi(m[2]);
+        }
+    }
+    EXPECT_EQ(bought[0], placed[0]);
+    EXPECT_EQ(bought[1], placed[1]);
+    EXPECT_EQ(placed[0].size(), 2u);
+    EXPECT_EQ(placed[1].size(), 2u);
+    EXPECT_GE(collections, 1);
+    EXPECT_EQ(coins, earned - spent + collected);
+    // Each piece bought adds 2 to its room's income.
+    const rules::SaveStart start = rules::SaveStart::Shipped();
+    ASSERT_EQ(income.size(), 5u);
+    EXPECT_EQ(income[0], start.income[0] + 4);
+    EXPECT_EQ(income[1], start.income[1] + 4);
+    std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace sn::test
