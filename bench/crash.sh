@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The long crash tests of the stores, each kill followed by integrity_check and the checks of its test:
 #  - a store writer killed with SIGKILL at random moments, checking every reported write;
-#  - the real game, headless at time scale 100, killed the same way, checking that both stores stay
-#    whole and their multi-key invariants hold.
+#  - the real game, headless at time scale 300 with its home bot buying and collecting, killed the same
+#    way, checking that both stores stay whole, their multi-key invariants hold and the coins match
+#    what the rooms paid out less what the pieces cost.
 # usage: bench/crash.sh [kills]   (default 1000 each; STACKNEST_BUILD_DIR picks the build, default build/release)
 set -euo pipefail
 cd "$(dirname "$0")/.."

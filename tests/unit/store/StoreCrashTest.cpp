@@ -1,15 +1,14 @@
 #include <fmt/format.h>
-#include <poll.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <random>
 
+#include "unit/store/CrashChild.h"
 #include "unit/store/StoreTestSupport.h"
 
 // A writer process hammers both stores and reports each write after it returns; it is killed with
@@ -249,59 +248,38 @@ TEST(StoreCrash, EveryReportedWriteSurvivesSigkill) {
     const auto began = Clock::now();
 
     for (int round = 0; round < kills && failures.size() < 10; ++round) {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const pid_t pid = fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            close(fds[0]);
-            RunWriter(dir.Path(), start, fds[1]);
-        }
-        close(fds[1]);
-
+        CrashChild writer([&](int fd) { RunWriter(dir.Path(), start, fd); });
         std::array<std::int64_t, KeyCount> lastAck;
         lastAck.fill(kNeverWritten);
-        std::int64_t roundAcks = 0;
-        bool writerGone = false;  // it stopped by itself; reported below
-        const auto drain = [&](int timeoutMs) {
-            pollfd p{fds[0], POLLIN, 0};
-            if (poll(&p, 1, timeoutMs) <= 0) return false;
-            Ack batch[256];
-            const ssize_t n = read(fds[0], batch, sizeof batch);
-            writerGone = writerGone || n == 0;
-            if (n <= 0) return false;
-            for (ssize_t i = 0; i < n / ssize_t(sizeof(Ack)); ++i) {
-                lastAck[size_t(batch[i].key)] = batch[i].seq;
+        // Takes the whole reports out of what has arrived.
+        const auto take = [&] {
+            std::string& out = writer.Output();
+            size_t used = 0;
+            for (; used + sizeof(Ack) <= out.size(); used += sizeof(Ack)) {
+                Ack ack;
+                std::memcpy(&ack, out.data() + used, sizeof ack);
+                lastAck[size_t(ack.key)] = ack.seq;
                 ++ackCount;
-                ++roundAcks;
             }
-            return true;
+            out.erase(0, used);
         };
         const bool early = round % 6 == 0;
         if (!early) {
             ++laterKills;
-            const auto deadline = Clock::now() + kFirstWriteTimeout;
-            while (roundAcks == 0 && !writerGone && Clock::now() < deadline) drain(100);
-            if (roundAcks == 0 && !writerGone) {
+            if (!writer.ReadUntil(Clock::now() + kFirstWriteTimeout,
+                                  [](const std::string& out) { return out.size() >= sizeof(Ack); }) &&
+                !writer.Ended())
                 failures.push_back(fmt::format("round {}: the writer reported no write in {} s", round,
                                                kFirstWriteTimeout.count()));
-            }
+            take();
         }
-        const auto killAt =
-            Clock::now() + std::chrono::microseconds(early ? earlyMicros(random) : laterMicros(random));
-        while (Clock::now() < killAt) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(killAt - Clock::now());
-            drain(int(left.count()));
-        }
-        kill(pid, SIGKILL);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        while (drain(0)) {
-        }
-        close(fds[0]);
-        if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL) {
+        writer.ReadUntil(Clock::now() +
+                         std::chrono::microseconds(early ? earlyMicros(random) : laterMicros(random)));
+        const bool killed = writer.Kill();
+        take();
+        if (!killed) {
             failures.push_back(
-                fmt::format("round {}: the writer stopped by itself (status {})", round, status));
+                fmt::format("round {}: the writer stopped by itself (status {})", round, writer.Status()));
             continue;
         }
 
