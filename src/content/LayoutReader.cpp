@@ -30,6 +30,14 @@ namespace {
 
 constexpr float kFar = 1e6f;
 
+// A component is read once, into a pattern of its own type; each build of the node copies the
+// listed fields of that pattern onto the component it adds.
+template <class T, class... Field>
+T& CopyFields(const T& from, T& to, Field... fields) {
+    ((to.*fields = from.*fields), ...);
+    return to;
+}
+
 // Optional fields of one object: absent ones keep the given default silently; wrong ones keep it
 // and log one line naming the file and the field.
 class Fields {
@@ -337,28 +345,24 @@ void LayoutReader::Components(const json& e, const std::string& path, NodeRecipe
     if (const json* v = f.Has("camera")) {
         const std::string where = path + ".camera";
         Fields c(*v, source_, where);
-        Camera d;
-        const bool ortho = c.Flag("orthographic", d.orthographic);
-        const float size = c.Number("size", d.orthographicSize, 0.0f);
-        const float fov = c.Number("fov", d.fieldOfView, 1.0f, 179.0f);
-        const float nearClip = c.Number("near", d.nearClip, 0.0f);
-        const float farClip = c.Number("far", d.farClip, 0.0f);
-        const glm::vec4 clear = colourOf(c, "clear", where, d.clearColor);
-        r.steps.push_back([=](Node& n) {
-            auto* cam = n.AddComponent<Camera>();
-            cam->orthographic = ortho;
-            cam->orthographicSize = size;
-            cam->fieldOfView = fov;
-            cam->nearClip = nearClip;
-            cam->farClip = farClip;
-            cam->clearColor = clear;
+        auto read = std::make_shared<Camera>();
+        Camera& d = *read;
+        d.orthographic = c.Flag("orthographic", d.orthographic);
+        d.orthographicSize = c.Number("size", d.orthographicSize, 0.0f);
+        d.fieldOfView = c.Number("fov", d.fieldOfView, 1.0f, 179.0f);
+        d.nearClip = c.Number("near", d.nearClip, 0.0f);
+        d.farClip = c.Number("far", d.farClip, 0.0f);
+        d.clearColor = colourOf(c, "clear", where, d.clearColor);
+        r.steps.push_back([read](Node& n) {
+            CopyFields(*read, *n.AddComponent<Camera>(), &Camera::orthographic, &Camera::orthographicSize,
+                       &Camera::fieldOfView, &Camera::nearClip, &Camera::farClip, &Camera::clearColor);
         });
     }
     if (const json* v = f.Has("look")) {
         const std::string where = path + ".look";
         Fields c(*v, source_, where);
-        auto shared = std::make_shared<RenderSettings>();
-        RenderSettings& s = *shared;
+        auto read = std::make_shared<RenderSettings>();
+        RenderSettings& s = *read;
         auto rgb = [&](const char* name, glm::vec3 fallback) {
             return glm::vec3(colourOf(c, name, where, glm::vec4(fallback, 1.0f)));
         };
@@ -368,30 +372,24 @@ void LayoutReader::Components(const json& e, const std::string& path, NodeRecipe
         s.gradient = c.Flag("gradient", s.gradient);
         s.backgroundTop = rgb("backgroundTop", s.backgroundTop);
         s.backgroundBottom = rgb("backgroundBottom", s.backgroundBottom);
-        r.steps.push_back([shared](Node& n) {
-            const RenderSettings& from = *shared;
-            auto* to = n.AddComponent<RenderSettings>();
-            to->ambientSky = from.ambientSky;
-            to->ambientGround = from.ambientGround;
-            to->ambientIntensity = from.ambientIntensity;
-            to->gradient = from.gradient;
-            to->backgroundTop = from.backgroundTop;
-            to->backgroundBottom = from.backgroundBottom;
+        r.steps.push_back([read](Node& n) {
+            using R = RenderSettings;
+            CopyFields(*read, *n.AddComponent<R>(), &R::ambientSky, &R::ambientGround, &R::ambientIntensity,
+                       &R::gradient, &R::backgroundTop, &R::backgroundBottom);
         });
     }
     if (const json* v = f.Has("light")) {
         const std::string where = path + ".light";
         Fields c(*v, source_, where);
         static const std::array<const char*, 2> types = {"directional", "point"};
-        const auto type = Light::Type(c.Choice("type", types, 0));
-        const glm::vec3 colour = glm::vec3(colourOf(c, "color", where, glm::vec4(1.0f)));
-        const float intensity = c.Number("intensity", 1.0f, 0.0f);
-        const float range = c.Number("range", 10.0f, 0.0f);
-        r.steps.push_back([=](Node& n) {
-            auto* light = n.AddComponent<Light>(type);
-            light->color = colour;
-            light->intensity = intensity;
-            light->range = range;
+        auto read = std::make_shared<Light>(Light::Type(c.Choice("type", types, 0)));
+        Light& d = *read;
+        d.color = glm::vec3(colourOf(c, "color", where, glm::vec4(d.color, 1.0f)));
+        d.intensity = c.Number("intensity", d.intensity, 0.0f);
+        d.range = c.Number("range", d.range, 0.0f);
+        r.steps.push_back([read](Node& n) {
+            CopyFields(*read, *n.AddComponent<Light>(read->type), &Light::color, &Light::intensity,
+                       &Light::range);
         });
     }
     if (const json* v = f.Has("mesh")) {
@@ -407,8 +405,8 @@ void LayoutReader::Components(const json& e, const std::string& path, NodeRecipe
     if (const json* v = f.Has("sprite")) {
         const std::string where = path + ".sprite";
         Fields c(*v, source_, where);
-        auto shared = std::make_shared<SpriteRenderer>();
-        SpriteRenderer& s = *shared;
+        auto read = std::make_shared<SpriteRenderer>();
+        SpriteRenderer& s = *read;
         s.texture = c.Name("picture");
         s.size = c.Vector<2>("size", s.size);
         s.pivot = c.Vector<2>("pivot", s.pivot);
@@ -416,34 +414,27 @@ void LayoutReader::Components(const json& e, const std::string& path, NodeRecipe
         s.billboard = c.Flag("billboard", s.billboard);
         s.additive = c.Flag("additive", s.additive);
         s.sortingOrder = c.Whole("sortingOrder", s.sortingOrder, -1000000, 1000000);
-        r.steps.push_back([shared](Node& n) {
-            const SpriteRenderer& from = *shared;
-            auto* to = n.AddComponent<SpriteRenderer>();
-            to->texture = from.texture;
-            to->size = from.size;
-            to->pivot = from.pivot;
-            to->color = from.color;
-            to->billboard = from.billboard;
-            to->additive = from.additive;
-            to->sortingOrder = from.sortingOrder;
+        r.steps.push_back([read](Node& n) {
+            using S = SpriteRenderer;
+            CopyFields(*read, *n.AddComponent<S>(), &S::texture, &S::size, &S::pivot, &S::color,
+                       &S::billboard, &S::additive, &S::sortingOrder);
         });
     }
     if (const json* v = f.Has("line")) {
         const std::string where = path + ".line";
         Fields c(*v, source_, where);
-        const float startWidth = c.Number("startWidth", 0.1f, 0.0f),
-                    endWidth = c.Number("endWidth", 0.1f, 0.0f);
-        const glm::vec4 startColour = colourOf(c, "startColor", where, glm::vec4(1.0f));
-        const glm::vec4 endColour = colourOf(c, "endColor", where, glm::vec4(1.0f));
-        const bool world = c.Flag("worldSpace", true), loop = c.Flag("loop", false);
-        r.steps.push_back([=](Node& n) {
-            auto* line = n.AddComponent<LineRenderer>();
-            line->startWidth = startWidth;
-            line->endWidth = endWidth;
-            line->startColor = startColour;
-            line->endColor = endColour;
-            line->useWorldSpace = world;
-            line->loop = loop;
+        auto read = std::make_shared<LineRenderer>();
+        LineRenderer& d = *read;
+        d.startWidth = c.Number("startWidth", d.startWidth, 0.0f);
+        d.endWidth = c.Number("endWidth", d.endWidth, 0.0f);
+        d.startColor = colourOf(c, "startColor", where, d.startColor);
+        d.endColor = colourOf(c, "endColor", where, d.endColor);
+        d.useWorldSpace = c.Flag("worldSpace", d.useWorldSpace);
+        d.loop = c.Flag("loop", d.loop);
+        r.steps.push_back([read](Node& n) {
+            using L = LineRenderer;
+            CopyFields(*read, *n.AddComponent<L>(), &L::startWidth, &L::endWidth, &L::startColor,
+                       &L::endColor, &L::useWorldSpace, &L::loop);
         });
     }
     if (const json* v = f.Has("pick")) {
@@ -460,30 +451,29 @@ void LayoutReader::Ui(const json& e, const std::string& path, NodeRecipe& r) {
     if (const json* v = f.Has("canvas")) {
         Fields c(*v, source_, path + ".canvas");
         static const std::array<const char*, 2> modes = {"overlay", "camera"};
-        const auto mode = Canvas::Mode(c.Choice("mode", modes, 0));
-        const glm::vec2 reference = c.Vector<2>("reference", {1080.0f, 1920.0f});
-        const float match = c.Number("match", 0.5f, 0.0f, 1.0f);
-        const float plane = c.Number("planeDistance", 10.0f, 0.0f);
-        const int order = c.Whole("sortOrder", 0, -1000000, 1000000);
+        auto read = std::make_shared<Canvas>();
+        Canvas& d = *read;
+        d.mode = Canvas::Mode(c.Choice("mode", modes, 0));
+        d.referenceResolution = c.Vector<2>("reference", d.referenceResolution);
+        d.matchWidthOrHeight = c.Number("match", d.matchWidthOrHeight, 0.0f, 1.0f);
+        d.planeDistance = c.Number("planeDistance", d.planeDistance, 0.0f);
+        d.sortOrder = c.Whole("sortOrder", d.sortOrder, -1000000, 1000000);
         const std::string cameraNode = c.Name("camera");
-        r.steps.push_back([=](Node& n) {
-            auto* canvas = n.AddComponent<Canvas>();
-            canvas->mode = mode;
-            canvas->referenceResolution = reference;
-            canvas->matchWidthOrHeight = match;
-            canvas->planeDistance = plane;
-            canvas->sortOrder = order;
+        r.steps.push_back([read, cameraNode](Node& n) {
+            using C = Canvas;
+            auto& canvas = CopyFields(*read, *n.AddComponent<C>(), &C::mode, &C::referenceResolution,
+                                      &C::matchWidthOrHeight, &C::planeDistance, &C::sortOrder);
             // The camera is a node of the scene built before the interface.
             Scene* scene = n.GetEngine().TargetScene();
             Node* cam = scene && !cameraNode.empty() ? scene->Find(cameraNode) : nullptr;
-            if (cam) canvas->camera = cam->GetComponent<Camera>();
+            if (cam) canvas.camera = cam->GetComponent<Camera>();
         });
     }
     if (const json* v = f.Has("image")) {
         const std::string where = path + ".image";
         Fields c(*v, source_, where);
-        auto shared = std::make_shared<Image>();
-        Image& d = *shared;
+        auto read = std::make_shared<Image>();
+        Image& d = *read;
         d.sprite.texture = c.Name("picture");
         const auto picture = pictures_.find(d.sprite.texture);
         const bool known = picture != pictures_.end();
@@ -506,21 +496,14 @@ void LayoutReader::Ui(const json& e, const std::string& path, NodeRecipe& r) {
             d.fillOrigin = fc.Whole("origin", 0, 0, 3);
             d.fillClockwise = fc.Flag("clockwise", true);
         }
-        r.steps.push_back([shared, known](Node& n) {
-            const Image& src = *shared;
-            auto* img = n.AddComponent<Image>();
-            img->sprite = src.sprite;
+        r.steps.push_back([read, known](Node& n) {
+            using I = Image;
+            auto& img = CopyFields(*read, *n.AddComponent<I>(), &I::sprite, &I::color, &I::raycastTarget,
+                                   &I::preserveAspect, &I::type, &I::fillMethod, &I::fillAmount,
+                                   &I::fillOrigin, &I::fillClockwise);
             // A picture the file does not size draws at its element's size.
             if (!known)
-                if (auto* rect = n.GetComponent<UiRect>()) img->sprite.size = rect->sizeDelta;
-            img->color = src.color;
-            img->raycastTarget = src.raycastTarget;
-            img->preserveAspect = src.preserveAspect;
-            img->type = src.type;
-            img->fillMethod = src.fillMethod;
-            img->fillAmount = src.fillAmount;
-            img->fillOrigin = src.fillOrigin;
-            img->fillClockwise = src.fillClockwise;
+                if (auto* rect = n.GetComponent<UiRect>()) img.sprite.size = rect->sizeDelta;
         });
     }
     if (const json* v = f.Has("text")) {
@@ -538,8 +521,8 @@ void LayoutReader::Ui(const json& e, const std::string& path, NodeRecipe& r) {
             }
         }
         Fields c(text, source_, where);
-        auto shared = std::make_shared<Text>();
-        Text& d = *shared;
+        auto read = std::make_shared<Text>();
+        Text& d = *read;
         d.text = c.Name("text");
         d.term = c.Name("term");
         d.fontSize = c.Number("size", d.fontSize, 1.0f, 1000.0f);
@@ -547,15 +530,9 @@ void LayoutReader::Ui(const json& e, const std::string& path, NodeRecipe& r) {
         d.bold = c.Flag("bold", d.bold);
         static const std::array<const char*, 3> aligns = {"left", "center", "right"};
         d.align = Text::Align(c.Choice("align", aligns, int(d.align)));
-        r.steps.push_back([shared](Node& n) {
-            const Text& src = *shared;
-            auto* t = n.AddComponent<Text>();
-            t->text = src.text;
-            t->term = src.term;
-            t->fontSize = src.fontSize;
-            t->color = src.color;
-            t->bold = src.bold;
-            t->align = src.align;
+        r.steps.push_back([read](Node& n) {
+            CopyFields(*read, *n.AddComponent<Text>(), &Text::text, &Text::term, &Text::fontSize,
+                       &Text::color, &Text::bold, &Text::align);
         });
     }
     if (const json* v = f.Has("button")) {
