@@ -204,7 +204,7 @@ void BuildGameInterface(Scene& scene, const Layout& layout) {
     BindClicks<ButtonManager>(layout, built, *buttons, kButtonManagerClicks, "ButtonManager");
 }
 
-void BuildGameScene(Scene& scene, const Layout& layout, int playTestLevel) {
+void BuildGameScene(Scene& scene, const Layout& layout, const std::shared_ptr<int>& playTestLevel) {
     AddManagers(scene);
     scene.CreateNode("Save")->AddComponent<Save>();
     Node* camNode = scene.CreateNode("Main Camera");
@@ -230,8 +230,9 @@ void BuildGameScene(Scene& scene, const Layout& layout, int playTestLevel) {
 void RegisterGameScene(Engine& engine, int playTestLevel) {
     std::shared_ptr<const Layout> layout = Layout::Load(engine.app.assetsDir + "/ui/game.json");
     layout->RegisterTemplates(engine);
-    engine.scenes.Register(
-        2, "Game", [layout, playTestLevel](Scene& scene) { BuildGameScene(scene, *layout, playTestLevel); });
+    auto playTest = std::make_shared<int>(playTestLevel);
+    engine.scenes.Register(2, "Game",
+                           [layout, playTest](Scene& scene) { BuildGameScene(scene, *layout, playTest); });
 }
 
 }  // namespace sn::content

@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "home/DataManager.h"
 #include "puzzle/GameControl.h"
+#include "puzzle/LoadLevel.h"
 #include "puzzle/UIControl.h"
 #include "shell/AudioManager.h"
 #include "shell/SceneLoader.h"
@@ -86,7 +87,11 @@ void ButtonManager::GetWinCoinDoubleAd() {
 void ButtonManager::NextLevel() {
     Engine& e = GetEngine();
     DailyProgress::Step(e, "Levels", 9, "Daily0", RedPoint());
-    const int now = e.Prefs().GetInt("nowLevel", 1);
+    // On from the level just played: a play-testing level or the first level standing in for a
+    // stored one without a board.
+    LoadLevel* played = LoadLevel::instance;
+    const int now = played && played->level > 0 ? played->level : e.Prefs().GetInt("nowLevel", 1);
+    if (played) played->EndPlayTest();
     // Templates 1 to 4 play once, then 5 to 55 in a loop.
     e.Prefs().SetInt("nowLevel", now == 55 ? 5 : now + 1);
     if (Save* save = Save::instance) {
@@ -109,6 +114,7 @@ void ButtonManager::AddFloorAd() {
 void ButtonManager::Build() {
     Play("click");
     RemoveAction();
+    if (LoadLevel::instance) LoadLevel::instance->EndPlayTest();
     if (SceneLoader::instance) SceneLoader::instance->LoadScene("Build", nullptr);
 }
 

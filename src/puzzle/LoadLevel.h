@@ -1,4 +1,6 @@
 #pragma once
+#include <memory>
+
 #include "engine/scene/Component.h"
 
 namespace sn {
@@ -6,10 +8,20 @@ namespace sn {
 // Places the board of the stored level when the game scene is created.
 class LoadLevel : public Behaviour {
   public:
-    // Play-testing: this level instead of the stored one (0: the stored one).
-    int forcedLevel = 0;
+    static LoadLevel* instance;
+
+    // Play-testing: the level to play instead of the stored one (0: the stored one). Every build of
+    // the game scene shares it, so a replay keeps it and the first move on to another scene ends it.
+    std::shared_ptr<int> forcedLevel;
+    // The level whose board was placed: what the result buttons move on from.
+    int level = 0;
+
     void OnCreated() override;
     void OnSceneStart() override;
+    void OnDestroyed() override;
+
+    // From now on the game scene plays the stored level.
+    void EndPlayTest();
 };
 
 }  // namespace sn

@@ -3,17 +3,6 @@
 namespace sn::test {
 namespace {
 
-rules::LevelFile Board(int level, std::vector<std::vector<std::string>> floors) {
-    rules::LevelFile d;
-    d.level = level;
-    d.layerNum = 4;
-    d.winNum = 1;
-    d.rows = 3;
-    d.point = rules::ColumnPoints(3);
-    d.floors = std::move(floors);
-    return d;
-}
-
 // A play-testing level belongs to the game scene it was registered with: the stored level is
 // untouched, and another engine of the same process (a test, a bench) plays its stored level.
 TEST_F(PuzzleTest, AForcedLevelPlaysInItsSceneOnly) {

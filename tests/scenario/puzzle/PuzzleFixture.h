@@ -24,6 +24,7 @@ namespace sn::test {
 struct PuzzleTest : ::testing::Test {
     Engine engine;
     HeadlessRunner run{engine, 1080, 1920};
+    int playTestLevel = 0;  // what `--level` gives the game scene
 
     void SetUp() override {
         engine.SetStores(std::make_unique<PreferenceStore>(std::make_unique<MemoryBackend>()),
@@ -31,11 +32,12 @@ struct PuzzleTest : ::testing::Test {
         const char* src = std::getenv("STACKNEST_SOURCE_DIR");
         engine.app.assetsDir = std::string(src ? src : ".") + "/assets";
         content::RegisterGameTemplates(engine, "");  // boards come from each test
-        content::RegisterGameScene(engine);
+        content::RegisterGameScene(engine, playTestLevel);
     }
 
-    // Floors bottom to top, by colour tag; plays it as the stored level.
-    void Play(std::vector<std::vector<std::string>> floors, int winNum, int rows = 3, int level = 1) {
+    // Floors bottom to top, by colour tag, four pieces high.
+    static rules::LevelFile Board(int level, std::vector<std::vector<std::string>> floors, int winNum = 1,
+                                  int rows = 3) {
         rules::LevelFile d;
         d.level = level;
         d.layerNum = 4;
@@ -43,7 +45,11 @@ struct PuzzleTest : ::testing::Test {
         d.rows = rows;
         d.point = rules::ColumnPoints(rows);
         d.floors = std::move(floors);
-        content::RegisterLevel(engine, d);
+        return d;
+    }
+    // Plays the board as the stored level.
+    void Play(std::vector<std::vector<std::string>> floors, int winNum, int rows = 3, int level = 1) {
+        content::RegisterLevel(engine, Board(level, std::move(floors), winNum, rows));
         engine.Prefs().SetInt("nowLevel", level);
         ASSERT_TRUE(engine.scenes.LoadNow(2));
         run.Frame();

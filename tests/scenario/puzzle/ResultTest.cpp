@@ -11,6 +11,10 @@ namespace {
 struct ResultTest : PuzzleTest {
     void Win(int level = 1) {
         Play({{"Red", "Red", "Red"}, {"Red"}, {}}, 1, 3, level);
+        MakeTheWinningMove();
+    }
+    // The red on floor 1 onto the reds of floor 0, then the result.
+    void MakeTheWinningMove() {
         TapFloor(1);
         Settle();
         TapFloor(0);
@@ -108,6 +112,37 @@ TEST_F(ResultTest, TheSpareFloorAfterAnAdCountsTwoDailyStepsAndClearsTheDeadEnd)
     EXPECT_TRUE(ui().buildPoint->ActiveSelf());
     EXPECT_FALSE(ui().dead->ActiveSelf());
     EXPECT_EQ(gc().floor.size(), floors + 1);
+}
+
+// `--level 7` with level 1 stored.
+struct PlayTestingResult : ResultTest {
+    PlayTestingResult() { playTestLevel = 7; }
+};
+
+TEST_F(PlayTestingResult, ThePlayTestingLevelPlaysUntilItIsWonAndTheNextLevelFollowsIt) {
+    // The levels are told apart by their count of empty floors.
+    for (auto [level, empty] : {std::pair{1, 1}, {7, 2}, {8, 3}}) {
+        std::vector<std::vector<std::string>> floors = {{"Red", "Red", "Red"}, {"Red"}};
+        floors.resize(size_t(2 + empty));
+        content::RegisterLevel(engine, Board(level, floors));
+    }
+    engine.Prefs().SetInt("nowLevel", 1);
+    ASSERT_TRUE(engine.scenes.LoadNow(2));
+    run.Frame();
+    EXPECT_EQ(gc().floor.size(), 4u);
+    Tap(Canvas()->Find("Safe/ReplayButton"));
+    run.Seconds(1.0);
+    EXPECT_EQ(gc().floor.size(), 4u);
+    EXPECT_EQ(Pref("nowLevel"), 1);
+
+    MakeTheWinningMove();
+    Tap(Canvas()->Find("WinOne/Collect"));
+    run.Seconds(1.5);
+    EXPECT_EQ(Pref("nowLevel"), 8);
+    EXPECT_EQ(gc().floor.size(), 5u);
+    Tap(Canvas()->Find("Safe/ReplayButton"));
+    run.Seconds(1.0);
+    EXPECT_EQ(gc().floor.size(), 5u);
 }
 
 TEST_F(ResultTest, GreatClosesTheUnlockPanel) {
