@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
+#include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "puzzle/GameControl.h"
@@ -83,6 +84,11 @@ void Autoplay::OnHome() {
     // The day's sign-in opens over the home: turn one card, take its coins as they are.
     if (SignInManager* sign = SignInManager::instance;
         sign && sign->content && sign->content->ActiveInHierarchy()) {
+        // The panel pops open: a card tapped while it grows has moved by the time the press is
+        // read, so wait for the pop to end.
+        UIManager* ui = UIManager::instance;
+        const Tween* opening = ui ? ui->signOpenTween.get() : nullptr;
+        if (opening && opening->IsPlaying()) return;
         if (!turnedCard_) {
             for (Node* card : sign->signBtn)
                 if (Clickable(card)) {

@@ -158,6 +158,10 @@ void Engine::Frame(double realSeconds) {
     time.Advance(realSeconds);
     input.BeginFrame();
     RunPosted();
+    // A scene that comes in is switched to here, before its starts and its first drawing, so
+    // it is never drawn with the values it was built with.
+    scenes.Update();
+    tree.FlushDestroyed();
     LayoutCanvases();
     tree.RunStarts();
     events.Update();
@@ -168,8 +172,6 @@ void Engine::Frame(double realSeconds) {
     scheduler.Update();
     tweens.Update();
     tree.RunLateTicks();
-    tree.FlushDestroyed();
-    scenes.Update();
     tree.FlushDestroyed();
     LayoutCanvases();
 }

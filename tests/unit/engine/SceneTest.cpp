@@ -66,8 +66,9 @@ TEST(SceneLifecycle, EventOrderAcrossALoadWithAPersistentObject) {
     EXPECT_EQ(Keeper::instance, nullptr);
 }
 
-TEST_F(EngineTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
-    engine.scenes.Register(1, "Next", [](Scene& s) { s.CreateNode("marker"); });
+TEST_F(EngineTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowedAndStartsBeforeItIsDrawn) {
+    engine.scenes.Register(
+        1, "Next", [this](Scene& s) { s.CreateNode("marker")->AddComponent<Recorder>(&log, "marker"); });
     auto load = engine.scenes.LoadAsync(1);
     load->SetAllowActivation(false);
     run.Seconds(2.0);
@@ -81,6 +82,8 @@ TEST_F(EngineTest, BackgroundLoadHoldsAtNinetyPercentUntilAllowed) {
     EXPECT_EQ(engine.scenes.ActiveName(), "Next");
     EXPECT_EQ(engine.scenes.ActiveBuildIndex(), 1);
     EXPECT_NE(engine.scenes.Active()->Find("marker"), nullptr);
+    // The frame that switched to the scene also started it, so its first drawing is started.
+    EXPECT_EQ(log.back(), "marker:start");
     EXPECT_EQ(engine.time.SinceSceneLoad(), 0.0);
     run.Frame();
     EXPECT_NEAR(engine.time.SinceSceneLoad(), 1.0 / 60.0, 1e-9);
