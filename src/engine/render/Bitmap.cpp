@@ -15,6 +15,8 @@
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #define STBI_FAILURE_USERMSG
+// Every picture the game ships is a PNG; the other decoders would only add to the download.
+#define STBI_ONLY_PNG
 #if __has_include(<stb_image.h>)
 #include <stb_image.h>
 #include <stb_image_write.h>
