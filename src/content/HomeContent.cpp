@@ -104,6 +104,8 @@ void BuildHomeScene(Scene& scene, const Layout& layout, const Layout& daily, con
     auto* camera = camNode->AddComponent<Camera>();
     camera->orthographic = true;
     camera->orthographicSize = UIManager::kOverviewSize;
+    // A room view shows the room's whole width on a phone narrower than 9:16, as it does at 9:16.
+    camera->minHalfWidth = UIManager::kRoomViewSize * 9.0f / 16.0f;
     camera->nearClip = 0.1f;
     camera->farClip = 60.0f;
     camNode->SetLocalEulerAngles({looks::kHomePitch, 0.0f, 0.0f});

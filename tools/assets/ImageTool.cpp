@@ -6,6 +6,8 @@
 //   stacknest-imgtool shape <kind> <size> <out.png>      a white anti-aliased shape: panel, pill,
 //                                                        dot, lattice, rays, or a piece mark
 //                                                        (see Marks below)
+//   stacknest-imgtool atlas <out.json> <page> <name=in.png>...   where each picture goes on one
+//                                                        atlas page (the game fills the page at load)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -223,12 +225,80 @@ bool MarkAtlas(int cell, Image& image) {
     return true;
 }
 
+// Rows of pictures, each with a gutter that the game fills with the picture's own edge, so
+// filtering and the smaller mipmap levels never reach a neighbour. Places are multiples of the
+// gutter: the first levels of the page average the same pixels as the picture's own texture.
+constexpr int kGutter = 8;
+constexpr int kPageWidth = 2048;
+
+int Atlas(const char* outPath, const std::string& page, int count, char** entries) {
+    struct Entry {
+        std::string name;
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+    std::vector<Entry> placed;
+    int x = 0, y = 0, rowHeight = 0;
+    for (int i = 0; i < count; ++i) {
+        const std::string entry = entries[i];
+        const size_t eq = entry.find('=');
+        if (eq == std::string::npos || eq == 0) {
+            std::fprintf(stderr, "stacknest-imgtool: atlas entry \"%s\" is not name=file.png\n",
+                         entry.c_str());
+            return 2;
+        }
+        Entry e;
+        e.name = entry.substr(0, eq);
+        int channels = 0;
+        if (!stbi_info(entry.c_str() + eq + 1, &e.width, &e.height, &channels)) {
+            std::fprintf(stderr, "stacknest-imgtool: cannot read %s: %s\n", entry.c_str() + eq + 1,
+                         stbi_failure_reason());
+            return 1;
+        }
+        const int cellWidth = (e.width + 2 * kGutter + kGutter - 1) / kGutter * kGutter;
+        const int cellHeight = (e.height + 2 * kGutter + kGutter - 1) / kGutter * kGutter;
+        if (cellWidth > kPageWidth) {
+            std::fprintf(stderr, "stacknest-imgtool: %s is wider than an atlas page\n", e.name.c_str());
+            return 1;
+        }
+        if (x + cellWidth > kPageWidth) {
+            x = 0;
+            y += rowHeight;
+            rowHeight = 0;
+        }
+        e.x = x + kGutter;
+        e.y = y + kGutter;
+        x += cellWidth;
+        rowHeight = std::max(rowHeight, cellHeight);
+        placed.push_back(e);
+    }
+    int width = 0;
+    for (const Entry& e : placed) width = std::max(width, e.x + e.width + kGutter);
+    width = (width + kGutter - 1) / kGutter * kGutter;
+    FILE* f = std::fopen(outPath, "w");
+    if (!f) {
+        std::fprintf(stderr, "stacknest-imgtool: cannot write %s\n", outPath);
+        return 1;
+    }
+    std::fprintf(
+        f, "{\n  \"pages\": [\n    {\n      \"name\": \"%s\",\n      \"width\": %d,\n      \"height\": %d,\n",
+        page.c_str(), width, y + rowHeight);
+    std::fprintf(f, "      \"gutter\": %d,\n      \"pictures\": {", kGutter);
+    for (size_t i = 0; i < placed.size(); ++i) {
+        const Entry& e = placed[i];
+        std::fprintf(f, "%s\n        \"%s\": [%d, %d, %d, %d]", i ? "," : "", e.name.c_str(), e.x, e.y,
+                     e.width, e.height);
+    }
+    std::fprintf(f, "\n      }\n    }\n  ]\n}\n");
+    return std::fclose(f) == 0 ? 0 : 1;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: stacknest-imgtool silhouette|dim <in.png> <out.png>\n"
                  "       stacknest-imgtool overlay <base.png> <top.png> <out.png>\n"
                  "       stacknest-imgtool shape <kind> <size> <out.png>\n"
-                 "       stacknest-imgtool marks <cell> <out.png>\n");
+                 "       stacknest-imgtool marks <cell> <out.png>\n"
+                 "       stacknest-imgtool atlas <out.json> <page> <name=in.png>...\n");
     return 2;
 }
 
@@ -237,6 +307,7 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc < 4) return Usage();
     const std::string mode = argv[1];
+    if (mode == "atlas") return Atlas(argv[2], argv[3], argc - 4, argv + 4);
     Image image;
     if (mode == "silhouette" || mode == "dim") {
         if (argc != 4 || !Load(argv[2], image)) return argc != 4 ? Usage() : 1;

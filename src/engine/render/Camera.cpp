@@ -1,5 +1,7 @@
 #include "engine/render/Camera.h"
 
+#include <algorithm>
+
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/Engine.h"
@@ -16,6 +18,12 @@ float Camera::Aspect() const {
     return s.x / s.y;
 }
 
+float Camera::HalfHeight() const {
+    const float aspect = Aspect();
+    return minHalfWidth > 0.0f && aspect > 0.0f ? std::max(orthographicSize, minHalfWidth / aspect)
+                                                : orthographicSize;
+}
+
 glm::mat4 Camera::View() const {
     const Node& n = GetNode();
     glm::vec3 eye = n.Position();
@@ -24,7 +32,7 @@ glm::mat4 Camera::View() const {
 
 glm::mat4 Camera::Projection() const {
     if (orthographic) {
-        float h = orthographicSize, w = h * Aspect();
+        float h = HalfHeight(), w = h * Aspect();
         return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
     }
     return glm::perspectiveLH_NO(glm::radians(fieldOfView), Aspect(), nearClip, farClip);
@@ -36,7 +44,7 @@ Ray Camera::ScreenPointToRay(glm::vec2 p) const {
     const Node& n = GetNode();
     Ray r;
     if (orthographic) {
-        float h = orthographicSize, w = h * Aspect();
+        float h = HalfHeight(), w = h * Aspect();
         r.origin = n.Position() + n.Right() * (ndc.x * w) + n.Up() * (ndc.y * h) + n.Forward() * nearClip;
         r.direction = glm::normalize(n.Forward());
     } else {

@@ -17,7 +17,10 @@ class Camera : public Component {
     bool enabled = true;
     bool orthographic = true;
     float orthographicSize = 5.0f;  // half of the visible height, in world units
-    float fieldOfView = 60.0f;      // vertical, degrees, when not orthographic
+    // At least this much is seen either side of the centre: on a screen too narrow for it the
+    // visible height grows beyond orthographicSize. 0: the height alone decides.
+    float minHalfWidth = 0.0f;
+    float fieldOfView = 60.0f;  // vertical, degrees, when not orthographic
     float nearClip = 0.3f;
     float farClip = 1000.0f;
     glm::vec4 clearColor{0.2f, 0.3f, 0.4f, 1.0f};
@@ -26,6 +29,8 @@ class Camera : public Component {
     // The screen this camera draws to; the engine's screen unless a test sets a size.
     glm::vec2 ScreenSize() const;
     float Aspect() const;
+    // The half-height actually shown when orthographic: orthographicSize, or more on a narrow screen.
+    float HalfHeight() const;
     glm::mat4 View() const;
     glm::mat4 Projection() const;
     glm::mat4 ViewProjection() const { return Projection() * View(); }

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureAtlas.h"
 
 namespace sn {
 
@@ -55,7 +56,7 @@ void Gather(const SceneTree& tree, Found& f) {
 
 }  // namespace
 
-void RenderList::Collect(Engine& engine, const Camera& camera) {
+void RenderList::Collect(Engine& engine, const Camera& camera, const TextureAtlas* atlas) {
     Clear();
     Found f;
     Gather(engine.tree, f);
@@ -129,13 +130,14 @@ void RenderList::Collect(Engine& engine, const Camera& camera) {
         glm::vec4 c = Premultiply(s->color);
         if (s->additive) c.a = 0.0f;
         const auto first = uint32_t(colorVertices.size());
-        const glm::vec4& r = s->uvRect;
+        const TextureAtlas::Place* place = atlas ? atlas->Find(s->texture) : nullptr;
+        const glm::vec4 r = place ? TextureAtlas::OnPage(*place, s->uvRect) : s->uvRect;
         const float u0 = r.x, u1 = r.x + r.z, vTop = r.y, vBottom = r.y + r.w;
         ColorVertex v0{corners[0], {u0, vBottom}, c}, v1{corners[1], {u1, vBottom}, c},
             v2{corners[2], {u1, vTop}, c}, v3{corners[3], {u0, vTop}, c};
         colorVertices.insert(colorVertices.end(), {v0, v1, v2, v0, v2, v3});
         transparent.push_back({depthOf(n.Position()), s->sortingOrder, false, uint32_t(colorRuns.size())});
-        colorRuns.push_back({s->texture, s->additive, first, 6});
+        colorRuns.push_back({place ? place->page : s->texture, s->additive, first, 6});
     }
     for (const LineRenderer* l : f.lines) {
         const auto first = uint32_t(colorVertices.size());

@@ -11,13 +11,14 @@ namespace sn {
 class Engine;
 class Camera;
 class MeshRenderer;
+class TextureAtlas;
 
 // What one camera sees in a frame, gathered from the scene, ready for a backend to draw: opaque
 // meshes, then everything transparent back to front, with the lights and the background.
 class RenderList {
   public:
     static constexpr int kMaxDirectional = 2;
-    static constexpr int kMaxPoint = 4;
+    static constexpr int kMaxPoint = 8;
 
     struct MeshItem {
         const MeshRenderer* renderer = nullptr;
@@ -63,8 +64,9 @@ class RenderList {
     std::vector<TransparentItem> transparent;  // sorted, back to front
 
     void Clear();
-    // Everything shown in the active and persistent scenes, as the camera sees it.
-    void Collect(Engine& engine, const Camera& camera);
+    // Everything shown in the active and persistent scenes, as the camera sees it. Sprites of
+    // pictures on an atlas page are drawn from the page, so neighbours in depth share a draw.
+    void Collect(Engine& engine, const Camera& camera, const TextureAtlas* atlas = nullptr);
 
     // Display colour to linear light, as the shaders do (a gamma of 2).
     static glm::vec3 ToLinear(const glm::vec3& srgb);

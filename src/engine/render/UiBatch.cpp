@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
@@ -41,8 +42,9 @@ bool RectOf(const Node& node, glm::vec2& lo, glm::vec2& hi) {
 
 }  // namespace
 
-void UiBatch::Build(Engine& engine, FontSet* fonts) {
+void UiBatch::Build(Engine& engine, FontSet* fonts, const TextureAtlas* atlas) {
     Clear();
+    atlas_ = atlas;
     const glm::mat4 screen = glm::orthoLH_NO(0.0f, float(std::max(1, engine.screen.width)), 0.0f,
                                              float(std::max(1, engine.screen.height)), -1000.0f, 1000.0f);
     for (const EventSystem::CanvasGraphics* group : engine.events.DrawOrder()) {
@@ -66,16 +68,21 @@ void UiBatch::AddImage(const Image& image, const glm::mat4& world) {
     points_.clear();
     ImageGeometry::Build(image, lo, hi, points_);
     const glm::vec4 color = Premultiply(image.color);
+    const TextureAtlas::Place* place = atlas_ ? atlas_->Find(image.sprite.texture) : nullptr;
+    const std::string& texture = place ? place->page : image.sprite.texture;
+    const glm::vec2 uvAt = place ? glm::vec2(place->uvRect) : glm::vec2(0.0f);
+    const glm::vec2 uvSize = place ? glm::vec2(place->uvRect.z, place->uvRect.w) : glm::vec2(1.0f);
     ColorVertex buffer[64];
     size_t n = 0;
     for (const UiPoint& p : points_) {
-        buffer[n++] = {glm::vec3(world * glm::vec4(p.position, 0.0f, 1.0f)), {p.uv.x, 1.0f - p.uv.y}, color};
+        const glm::vec2 uv = uvAt + glm::vec2(p.uv.x, 1.0f - p.uv.y) * uvSize;
+        buffer[n++] = {glm::vec3(world * glm::vec4(p.position, 0.0f, 1.0f)), uv, color};
         if (n == std::size(buffer)) {
-            Append(image.sprite.texture, false, buffer, n);
+            Append(texture, false, buffer, n);
             n = 0;
         }
     }
-    Append(image.sprite.texture, false, buffer, n);
+    Append(texture, false, buffer, n);
 }
 
 void UiBatch::AddText(const Text& text, const Canvas& canvas, const glm::mat4& world, FontSet& fonts) {

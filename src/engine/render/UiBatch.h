@@ -14,6 +14,7 @@ class Engine;
 class Canvas;
 class Image;
 class Text;
+class TextureAtlas;
 
 // The interface of a frame as triangles: canvases by sort order, each in hierarchy pre-order
 // (later siblings on top). Runs of triangles that share a texture become one draw.
@@ -34,14 +35,15 @@ class UiBatch {
     std::vector<Pass> passes;
 
     void Clear();
-    // fonts may be null: text is then left out.
-    void Build(Engine& engine, FontSet* fonts);
+    // fonts may be null: text is then left out. Pictures on an atlas page are drawn from the page.
+    void Build(Engine& engine, FontSet* fonts, const TextureAtlas* atlas = nullptr);
 
   private:
     void AddImage(const Image& image, const glm::mat4& world);
     void AddText(const Text& text, const Canvas& canvas, const glm::mat4& world, FontSet& fonts);
     void Append(const std::string& texture, bool glyphs, const ColorVertex* v, size_t n);
 
+    const TextureAtlas* atlas_ = nullptr;
     std::vector<UiPoint> points_;
     TextBlock block_;
 };

@@ -40,7 +40,7 @@ void Canvas::Layout() {
         Node& cn = cam->GetNode();
         float worldPerPixel =
             cam->orthographic
-                ? 2.0f * cam->orthographicSize / screen.y
+                ? 2.0f * cam->HalfHeight() / screen.y
                 : 2.0f * planeDistance * std::tan(glm::radians(cam->fieldOfView) * 0.5f) / screen.y;
         n.SetPosition(cn.Position() + cn.Forward() * planeDistance);
         n.SetRotation(cn.Rotation());

@@ -12,6 +12,7 @@
 #include "rules/SaveStart.h"
 #include "scenario/demo/RenderedFixture.h"
 #include "shell/UIManager.h"
+#include "state/Clock.h"
 
 namespace sn {
 namespace {
@@ -33,6 +34,8 @@ struct HomeShots : test::RenderedFixture {
         engine.Prefs().SetInt("Novice", 1);
         engine.Prefs().SetInt("Illustrations", 4);
         engine.Prefs().SetInt("Coin", 2400);
+        // Signed in for the day, so no sign-in panel covers the rooms.
+        engine.Prefs().SetString("signInTime", Clock::FormatUtcDate(Clock::System().Now()));
         const char* names[] = {"One", "Two", "Three", "Four", "Five"};
         for (int r = 0; r < rules::kRoomCount; ++r) {
             const int n = rules::kRoomPieces[size_t(r)], placed = n * share / 2;

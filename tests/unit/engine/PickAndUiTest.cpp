@@ -46,6 +46,23 @@ TEST_F(PickTest, TheNearestVolumeWinsAndDistanceIsBounded) {
     EXPECT_TRUE(Raycast(engine, cam->ScreenPointToRay(right), 700.0f, hit));
 }
 
+TEST_F(PickTest, ANarrowScreenShowsTheLeastWidthAndPicksWhereItDraws) {
+    cam->orthographicSize = 2.0f;
+    cam->minHalfWidth = 1.125f;
+    engine.screen = {1080, 1920, 1.0f, {}};  // 9:16: the height alone already shows the width
+    EXPECT_FLOAT_EQ(cam->HalfHeight(), 2.0f);
+    engine.screen = {780, 1688, 1.0f, {}};  // narrower: the room's edge stays on screen
+    EXPECT_FLOAT_EQ(cam->HalfHeight() * cam->Aspect(), 1.125f);
+    EXPECT_EQ(cam->orthographicSize, 2.0f);
+    const glm::vec3 edge{1.1f, 0.5f, 0.0f};
+    const glm::vec3 shown = cam->WorldToScreenPoint(edge);
+    EXPECT_GT(shown.x, 0.0f);
+    EXPECT_LT(shown.x, 780.0f);
+    const Ray ray = cam->ScreenPointToRay(glm::vec2(shown));
+    EXPECT_NEAR(ray.origin.x, edge.x, 1e-4f);
+    EXPECT_NEAR(ray.origin.y, edge.y, 1e-4f);
+}
+
 TEST_F(PickTest, ATapIsAPressAndReleaseOnTheSameVolume) {
     Node* floor = Box("floor", {0, 0, 0});
     floor->AddComponent<Recorder>(&log, "floor");

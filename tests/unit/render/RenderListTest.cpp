@@ -1,3 +1,6 @@
+#include <filesystem>
+#include <fstream>
+
 #include <gtest/gtest.h>
 
 #include "engine/render/Camera.h"
@@ -6,6 +9,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TextureAtlas.h"
 #include "unit/engine/Fixture.h"
 
 namespace sn::test {
@@ -80,8 +84,43 @@ TEST_F(RenderListTest, RunsOfOneTextureMergeOnlyWhenNeighbours) {
     EXPECT_EQ(list.colorRuns[list.transparent[2].index].count, 6u);
 }
 
+TEST_F(RenderListTest, SpritesOfOneAtlasPageShareARunWithTheirPartOfThePage) {
+    const std::string dir = ::testing::TempDir() + "/render-list-atlas";
+    std::filesystem::create_directories(dir);
+    const std::string layout = dir + "/Atlas.json";
+    std::ofstream(layout) << R"({"pages": [{"name": "Atlas/P", "width": 64, "height": 32, "gutter": 8,
+        "pictures": {"A": [8, 8, 16, 16], "B": [40, 8, 16, 16]}}]})";
+    TextureAtlas atlas;
+    ASSERT_TRUE(atlas.Load(layout));
+    auto sprite = [&](const char* texture, float z) {
+        Node* n = scene().CreateNode(texture);
+        n->SetLocalPosition({0, 0, z});
+        auto* s = n->AddComponent<SpriteRenderer>();
+        s->texture = texture;
+        return s;
+    };
+    sprite("A", 5);
+    sprite("B", 4)->uvRect = {0.5f, 0.0f, 0.5f, 1.0f};  // the right half of B
+    sprite("Coin", 3);
+    list.Collect(engine, *cam, &atlas);
+    ASSERT_EQ(list.colorRuns.size(), 2u);
+    const RenderList::ColorRun& run = list.colorRuns[list.transparent[0].index];
+    EXPECT_EQ(run.texture, "Atlas/P");
+    EXPECT_EQ(run.count, 12u);
+    EXPECT_EQ(list.colorRuns[list.transparent[1].index].texture, "Coin");
+    // Corners 0 and 2 of each quad are its bottom left and top right.
+    auto uv = [&](uint32_t quad, uint32_t corner) {
+        return list.colorVertices[run.first + quad * 6 + corner].uv;
+    };
+    EXPECT_EQ(uv(0, 0), glm::vec2(8.0f / 64, 24.0f / 32));
+    EXPECT_EQ(uv(0, 2), glm::vec2(24.0f / 64, 8.0f / 32));
+    EXPECT_EQ(uv(1, 0), glm::vec2(48.0f / 64, 24.0f / 32));
+    EXPECT_EQ(uv(1, 2), glm::vec2(56.0f / 64, 8.0f / 32));
+}
+
 TEST_F(RenderListTest, KeepsTheStrongestLightsAndAimsDirectionalOnesAlongTheirNode) {
-    for (int i = 0; i < 6; ++i) {
+    const int lights = RenderList::kMaxPoint + 2;
+    for (int i = 0; i < lights; ++i) {
         Node* n = scene().CreateNode("point");
         n->SetLocalPosition({float(i), 0, 0});
         auto* p = n->AddComponent<Light>(Light::Type::Point);
@@ -92,8 +131,8 @@ TEST_F(RenderListTest, KeepsTheStrongestLightsAndAimsDirectionalOnesAlongTheirNo
     sun->AddComponent<Light>(Light::Type::Directional)->color = {1.0f, 0.5f, 0.0f};
     list.Collect(engine, *cam);
     ASSERT_EQ(list.points.size(), size_t(RenderList::kMaxPoint));
-    EXPECT_EQ(list.points[0].position.x, 5.0f);
-    EXPECT_EQ(list.points[3].position.x, 2.0f);
+    EXPECT_EQ(list.points.front().position.x, float(lights - 1));
+    EXPECT_EQ(list.points.back().position.x, float(lights - RenderList::kMaxPoint));
     ASSERT_EQ(list.directional.size(), 1u);
     EXPECT_NEAR(list.directional[0].direction.y, -1.0f, 1e-5f);
     // Light colours are picked on screen and applied in linear light.

@@ -77,6 +77,8 @@ bool Renderer::Init(GetProcAddress getProc, const std::string& assetsDir) {
     glBindVertexArray(0);
 
     textures_.SetRoot(assetsDir + "/Texture");
+    pictures_.Load(assetsDir + "/Texture/Atlas.json");
+    textures_.SetAtlas(&pictures_);
     const std::string uiFont = assetsDir + "/Font/ui.ttf";
     std::error_code ec;
     if (std::filesystem::exists(uiFont, ec))
@@ -341,7 +343,7 @@ void Renderer::UploadAtlas() {
 }
 
 void Renderer::DrawUi(Engine& engine) {
-    ui_.Build(engine, &fonts_);
+    ui_.Build(engine, &fonts_, &pictures_);
     if (ui_.vertices.empty()) return;
     UploadAtlas();
     glDisable(GL_DEPTH_TEST);
@@ -384,7 +386,7 @@ void Renderer::Render(Engine& engine, int width, int height) {
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glActiveTexture(GL_TEXTURE0);
     Camera* cam = engine.MainCamera();
-    if (cam) list_.Collect(engine, *cam);
+    if (cam) list_.Collect(engine, *cam, &pictures_);
     const glm::vec4 clear = cam ? cam->clearColor : glm::vec4(0.08f, 0.08f, 0.1f, 1.0f);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClearDepthf(1.0f);

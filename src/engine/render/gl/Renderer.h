@@ -7,6 +7,7 @@
 #include "engine/render/FontSet.h"
 #include "engine/render/Material.h"
 #include "engine/render/RenderList.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/render/UiBatch.h"
 #include "engine/render/gl/GlApi.h"
 #include "engine/render/gl/GlProgram.h"
@@ -81,6 +82,7 @@ class Renderer {
     GlProgram color_, background_;
     std::unordered_map<int, std::unique_ptr<LitProgram>> lits_;
     LitProgram* currentLit_ = nullptr;
+    TextureAtlas pictures_;
     TextureCache textures_;
     FontSet fonts_;
     RenderList list_;

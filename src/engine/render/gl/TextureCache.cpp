@@ -66,6 +66,9 @@ const GlTexture& TextureCache::Get(const std::string& name) {
     if (name.rfind("Builtin/", 0) == 0) {
         b = Bitmap::Builtin(name);
         if (b.Empty()) error = "no such built-in picture";
+    } else if (atlas_ && atlas_->IsPage(name)) {
+        b = atlas_->Compose(name, root_);
+        if (b.Empty()) error = "no picture of the atlas page could be read";
     } else if (name.find("..") != std::string::npos) {
         error = "a texture name may not leave the texture folder";
     } else {

@@ -3,6 +3,7 @@
 #include <unordered_map>
 
 #include "engine/render/Bitmap.h"
+#include "engine/render/TextureAtlas.h"
 #include "engine/render/gl/GlApi.h"
 
 namespace sn::gl {
@@ -23,6 +24,8 @@ class TextureCache {
     TextureCache& operator=(const TextureCache&) = delete;
 
     void SetRoot(std::string root) { root_ = std::move(root); }
+    // Pages of this atlas are composed from their pictures when first asked for.
+    void SetAtlas(TextureAtlas* atlas) { atlas_ = atlas; }
     const std::string& Root() const { return root_; }
     // The empty name is plain white.
     const GlTexture& Get(const std::string& name);
@@ -34,6 +37,7 @@ class TextureCache {
 
   private:
     std::string root_;
+    TextureAtlas* atlas_ = nullptr;
     std::unordered_map<std::string, GlTexture> textures_;
     std::unordered_map<std::string, bool> placeholders_;
     GlTexture white_, checker_;
