@@ -76,6 +76,9 @@ void SeedStore(const std::filesystem::path& dir) {
     prefs.SetInt("Illustrations", 4);
     prefs.SetString("signInTime", Clock::FormatUtcDate(Clock::System().Now()));
     prefs.Commit();
+    // Every room's income comes due at once, so the first round has one to collect.
+    SaveStore save(SqliteBackend::Open(dir / "save.db", ReaderOptions()));
+    save.WriteFloatArray("Times", std::vector<float>(5, 1.0f));
 }
 
 // What the stores hold that only ever grows, per fresh store.
@@ -157,6 +160,26 @@ std::vector<std::string> Invariants(const SaveStore& save, const PreferenceStore
     return wrong;
 }
 
+// The game with its home bot, reporting on the pipe.
+std::function<void(int)> Game(const std::string& data) {
+    return [data](int report) {
+        // Straight to the descriptors: the streams still hold this test's buffered output.
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(report, 1);
+        dup2(null, 2);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(STACKNEST_GAME, STACKNEST_GAME, "--headless", "--data-dir", data.c_str(), "--time-scale", "300",
+              "--seconds", "100000000", "--autoplay-home", "100", static_cast<char*>(nullptr));
+        _exit(127);
+    };
+}
+
+bool ReachesHome(CrashChild& game) {
+    return game.ReadUntil(Steady::now() + kReadyTimeout, [](const std::string& out) {
+        return out.find("home ready\n") != std::string::npos;
+    });
+}
+
 size_t CountLines(const std::string& out, std::string_view start) {
     size_t n = 0;
     for (size_t at = 0; (at = out.find(start, at)) != std::string::npos; at += start.size())
@@ -193,27 +216,20 @@ TEST(GameCrash, EveryKillLeavesBothStoresWholeAndConsistent) {
             fresh = true;
             ++stores;
         }
-        CrashChild game([&](int report) {
-            // Straight to the descriptors: the streams still hold this test's buffered output.
-            const int null = open("/dev/null", O_WRONLY);
-            dup2(report, 1);
-            dup2(null, 2);
-            setenv("SDL_AUDIODRIVER", "dummy", 1);
-            execl(STACKNEST_GAME, STACKNEST_GAME, "--headless", "--data-dir", data.c_str(), "--time-scale",
-                  "300", "--seconds", "100000000", "--autoplay-home", "100", static_cast<char*>(nullptr));
-            _exit(127);
-        });
-        // A fresh store's first round sees the home up, so that later rounds have a save to break.
+        CrashChild game(Game(data));
         const bool early = pick(random) == 0 && !fresh;
-        fresh = false;
-        if (!early) {
-            const bool ready = game.ReadUntil(Steady::now() + kReadyTimeout, [](const std::string& out) {
-                return out.find("home ready\n") != std::string::npos;
-            });
-            if (!ready)
-                failures.push_back(fmt::format("round {}: the game did not reach its home in {} s", round,
-                                               kReadyTimeout.count()));
+        if (fresh) {
+            // However slow the machine, each store sees a collection and a purchase before its first kill.
+            if (!game.ReadUntil(Steady::now() + kReadyTimeout, [](const std::string& out) {
+                    return out.find("\nbought ") != std::string::npos;
+                }))
+                failures.push_back(
+                    fmt::format("round {}: the game bought nothing in {} s", round, kReadyTimeout.count()));
+        } else if (!early && !ReachesHome(game)) {
+            failures.push_back(fmt::format("round {}: the game did not reach its home in {} s", round,
+                                           kReadyTimeout.count()));
         }
+        fresh = false;
         game.ReadUntil(Steady::now() + std::chrono::milliseconds(early ? earlyMs(random) : laterMs(random)));
         const bool killed = game.Kill();
         purchases += CountLines(game.Output(), "bought ");
@@ -243,6 +259,11 @@ TEST(GameCrash, EveryKillLeavesBothStoresWholeAndConsistent) {
         if (!dir.FilesStartingWith("prefs.db.corrupt").empty() ||
             !dir.FilesStartingWith("save.db.corrupt").empty())
             failures.push_back(fmt::format("round {}: a store was moved aside as damaged", round));
+    }
+    // The last kill too leaves a game that starts.
+    {
+        CrashChild game(Game(data));
+        if (!ReachesHome(game)) failures.push_back("after the last kill the game did not reach its home");
     }
     const double seconds = std::chrono::duration<double>(Steady::now() - began).count();
     fmt::print(
