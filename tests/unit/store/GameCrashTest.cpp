@@ -197,10 +197,11 @@ TEST(GameCrash, EveryKillLeavesBothStoresWholeAndConsistent) {
     const char* source = std::getenv("STACKNEST_SOURCE_DIR");
     rules::ReadCatalogue(std::string(source ? source : ".") + "/assets/catalogue.json",
                          rules::ReadMode::Lenient, catalogue);
-    // Most kills after the home is up, counted from the moment the game says so, so that a slow start
-    // on a busy machine cannot move them; one in five counted from the fork, while the game opens the
-    // files, repairs and settles.
-    std::uniform_int_distribution<int> earlyMs(0, 150), laterMs(0, 900), pick(0, 4);
+    // Most kills land among the bot's purchases and collections: after a random number of them, as the
+    // game reports them, and a little more, so that neither a slow machine nor a fast build can move
+    // them out of the home. One in five is counted from the fork, while the game opens the files,
+    // repairs and settles.
+    std::uniform_int_distribution<int> earlyMs(0, 150), afterSteps(0, 6), laterMs(0, 40), pick(0, 4);
     std::vector<std::string> failures;
     std::uintmax_t largestLog = 0;
     size_t purchases = 0, collections = 0;
@@ -228,6 +229,12 @@ TEST(GameCrash, EveryKillLeavesBothStoresWholeAndConsistent) {
         } else if (!early && !ReachesHome(game)) {
             failures.push_back(fmt::format("round {}: the game did not reach its home in {} s", round,
                                            kReadyTimeout.count()));
+        } else if (!early) {
+            // A store furnished meanwhile ends the bot, and the wait with it.
+            const size_t steps = size_t(afterSteps(random));
+            game.ReadUntil(Steady::now() + kReadyTimeout, [steps](const std::string& out) {
+                return CountLines(out, "bought ") + CountLines(out, "collected ") >= steps;
+            });
         }
         fresh = false;
         game.ReadUntil(Steady::now() + std::chrono::milliseconds(early ? earlyMs(random) : laterMs(random)));
