@@ -9,15 +9,20 @@ import { launchBrowser, siteDir, startSite, waitForFirstFrame } from '../tests/b
 const LIMIT = 1.1e6;
 const pad = (s, n) => String(s).padStart(n);
 let raw = 0, gz = 0, br = 0;
-console.log(`${'file'.padEnd(22)} ${pad('bytes', 10)} ${pad('gzip', 10)} ${pad('brotli', 10)}`);
-for (const name of fs.readdirSync(siteDir).sort()) {
+console.log(`${'file'.padEnd(24)} ${pad('bytes', 10)} ${pad('gzip', 10)} ${pad('brotli', 10)}`);
+// The site's files with their paths under it (the late files sit in assets/).
+function siteFiles(dir, prefix = '') {
+  return fs.readdirSync(dir).sort().flatMap((name) => (fs.statSync(path.join(dir, name)).isDirectory()
+    ? siteFiles(path.join(dir, name), `${prefix}${name}/`) : [`${prefix}${name}`]));
+}
+for (const name of siteFiles(siteDir)) {
   const bytes = fs.readFileSync(path.join(siteDir, name));
   const g = zlib.gzipSync(bytes, { level: 9 }).length;
   const b = zlib.brotliCompressSync(bytes, { params: { [zlib.constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
   raw += bytes.length; gz += g; br += b;
-  console.log(`${name.padEnd(22)} ${pad(bytes.length, 10)} ${pad(g, 10)} ${pad(b, 10)}`);
+  console.log(`${name.padEnd(24)} ${pad(bytes.length, 10)} ${pad(g, 10)} ${pad(b, 10)}`);
 }
-console.log(`${'site'.padEnd(22)} ${pad(raw, 10)} ${pad(gz, 10)} ${pad(br, 10)}`);
+console.log(`${'site'.padEnd(24)} ${pad(raw, 10)} ${pad(gz, 10)} ${pad(br, 10)}`);
 
 const site = await startSite();
 const browser = await launchBrowser();

@@ -3,7 +3,8 @@
 //   node web/finish-site.mjs <site folder> <page template> <worker template>
 // index.html asks for "stacknest.js?v=<hash>" instead of "stacknest.js" (a URL the server may
 // let a browser keep for a year), and carries the program's and the data's pinned names and
-// sizes for the loader; sw.js gets the list of files to keep for offline starts.
+// sizes for the loader, and the files it fetches after the first frame (assets/...); sw.js gets the
+// list of files to keep for offline starts.
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -16,14 +17,26 @@ if (!site || !pageTemplate || !workerTemplate) {
 }
 
 const hashOf = (bytes) => crypto.createHash('sha256').update(bytes).digest('hex');
+// The site's files by their path under it; assets/ holds what the page fetches after the first frame.
+function listFiles(dir, prefix = '') {
+  const names = [];
+  for (const name of fs.readdirSync(dir).sort()) {
+    const file = path.join(dir, name);
+    if (fs.statSync(file).isDirectory()) {
+      if (prefix || name === 'assets') names.push(...listFiles(file, `${prefix}${name}/`));
+    } else {
+      names.push(prefix + name);
+    }
+  }
+  return names;
+}
 const files = {};
-for (const name of fs.readdirSync(site).sort()) {
+for (const name of listFiles(site)) {
   if (name === 'index.html' || name === 'sw.js') continue;
-  const file = path.join(site, name);
-  if (!fs.statSync(file).isFile()) continue;
-  const bytes = fs.readFileSync(file);
+  const bytes = fs.readFileSync(path.join(site, name));
   files[name] = { v: contentVersion(hashOf(bytes)), size: bytes.length };
 }
+const late = Object.keys(files).filter((n) => n.startsWith('assets/'));
 for (const needed of ['stacknest.js', 'stacknest.wasm', 'stacknest.data', 'stacknest.data.js', 'stacknest.page.js']) {
   if (!files[needed]) {
     console.error(`finish-site: ${needed} is missing from ${site}`);
@@ -35,7 +48,7 @@ for (const needed of ['stacknest.js', 'stacknest.wasm', 'stacknest.data', 'stack
 let page = fs.readFileSync(pageTemplate, 'utf8').replace(/\b(src|href)="([^"?#:]+)"/g, (whole, attr, name) =>
   files[name] ? `${attr}="${name}?v=${files[name].v}"` : whole);
 const loaded = {};
-for (const name of ['stacknest.page.js', 'stacknest.data.js', 'stacknest.js', 'stacknest.wasm', 'stacknest.data'])
+for (const name of ['stacknest.page.js', 'stacknest.data.js', 'stacknest.js', 'stacknest.wasm', 'stacknest.data', ...late])
   loaded[name] = files[name];
 if (!page.includes('<!--files-->')) {
   console.error(`finish-site: ${pageTemplate} has no <!--files--> mark for the file list`);

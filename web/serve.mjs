@@ -23,6 +23,7 @@ const TYPES = {
   '.txt': 'text/plain; charset=utf-8',
   '.svg': 'image/svg+xml',
   '.png': 'image/png',
+  '.ogg': 'audio/ogg',
   '.ico': 'image/x-icon',
 };
 // Pictures are compressed already; the data pack is not (its font and level files shrink well).

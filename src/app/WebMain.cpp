@@ -14,6 +14,7 @@
 #include "engine/Engine.h"
 #include "engine/adsdk/AdSimulator.h"
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebConsole.h"
 #include "engine/platform/web/WebPlatform.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
 #include "puzzle/GameControl.h"
+#include "shell/AudioManager.h"
 
 namespace {
 
@@ -124,6 +126,13 @@ EMSCRIPTEN_KEEPALIVE const char* stacknest_status() {
                     {"showing", sim && sim->IsShowing()},
                     {"countdown", sim ? sim->CountdownLeft() : 0.0},
                     {"banner", sim && sim->BannerVisible()}};
+        // The music: a pending clip until its file has arrived after the first frame.
+        if (const sn::AudioManager* am = sn::AudioManager::Instance; am && am->MusicPlayer) {
+            const auto clip = am->MusicPlayer->Clip();
+            s["music"] = {{"playing", am->MusicPlayer->IsPlaying()},
+                          {"pending", clip && clip->Pending()},
+                          {"position", am->MusicPlayer->Position()}};
+        }
         if (const sn::GameControl* gc = sn::GameControl::instance) {
             nlohmann::json board;
             board["status"] = int(gc->status);

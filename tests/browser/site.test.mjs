@@ -52,6 +52,45 @@ test('a first visit downloads at most 1.1 MB, a second only revalidates, a third
   await context.close();
 });
 
+test('the music downloads after the first frame and joins the game at its time', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  const lines = watchConsole(page);
+  // Slow enough that the music lands a good while after the first frame.
+  const cdp = await context.newCDPSession(page);
+  await cdp.send('Network.enable');
+  await cdp.send('Network.emulateNetworkConditions', { offline: false, latency: 40, downloadThroughput: 300000, uploadThroughput: 300000 });
+  await page.goto(site.url + '?level=1');
+  await waitForFirstFrame(page);
+  const early = await status(page);
+  assert.deepEqual([early.music.pending, early.music.playing], [true, true], JSON.stringify(early.music));
+  const s = await waitForStatus(page, (x) => !x.music.pending, 20000);
+  const [timing] = await page.evaluate(() => performance.getEntriesByType('resource')
+    .filter((e) => e.name.includes('/assets/Music/bgm.ogg')).map((e) => ({ start: e.startTime, end: e.responseEnd })));
+  const firstFrame = await page.evaluate(() => window.__stacknestFirstFrameMs);
+  assert.ok(timing && timing.start >= firstFrame, `asked for after the first frame: ${JSON.stringify(timing)}, ${firstFrame}`);
+  // It took over from the silent clock: playing, and about as far in as the game has run since.
+  assert.equal(s.music.playing, true);
+  assert.ok(s.music.position >= (timing.end - firstFrame) / 1000 - 0.3, `${s.music.position} s in, arrived ${timing.end - firstFrame} ms after`);
+  assert.deepEqual(lines.filter((l) => l.type === 'pageerror' || l.type === 'error' || /did not arrive|no clip/.test(l.text)), []);
+  await context.close();
+});
+
+test('a browser that gives no WebGL2 context is told so instead of loading for ever', async () => {
+  const context = await browser.newContext(phone);
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    const real = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === 'webgl2' ? null : real.call(this, kind, ...rest);
+    };
+  });
+  await page.goto(site.url);
+  await page.waitForFunction(() => document.getElementById('message').textContent.includes('WebGL2'), null, { timeout: 20000 });
+  assert.equal(await page.isVisible('#loading'), true);
+  await context.close();
+});
+
 test('the page can be added to a home screen: a manifest with its icons, and a credits page', async () => {
   const context = await browser.newContext(phone);
   const page = await context.newPage();

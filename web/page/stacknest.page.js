@@ -105,12 +105,33 @@
   Object.freeze(hooks);
   window.stacknest = hooks;
 
-  if (!document.createElement('canvas').getContext('webgl2')) {
-    fail('This browser cannot show the game (it has no WebGL2).');
+  // Made only by the game itself: a trial context here would cost a phone as much as the real one.
+  const noWebGL = 'This browser cannot show the game (it has no WebGL2).';
+  if (typeof WebGL2RenderingContext === 'undefined') fail(noWebGL);
+
+  // What the first frame does not need (the music) is in the site beside the pack, as assets/<path>:
+  // it downloads once the game is on screen and goes into the game's files, and the game hears
+  // of each file as it lands (a clip it is already playing joins at its time).
+  const late = Object.keys(files).filter(function (n) { return n.startsWith('assets/'); });
+  function fetchLate() {
+    return Promise.all(late.map(function (name) {
+      const url = locate(name);
+      return fetch(url, { credentials: 'same-origin' }).then(function (response) {
+        if (!response.ok) throw new Error('HTTP ' + response.status);
+        return response.arrayBuffer();
+      }).then(function (bytes) {
+        const path = '/' + name;
+        Module.FS_createPath('/', path.slice(1, path.lastIndexOf('/')), true, true);
+        Module.FS_createDataFile(path, null, new Uint8Array(bytes), true, true, true);
+        Module.snArrived.push(name.slice('assets/'.length));
+      }).catch(function (e) {
+        console.warn('page: ' + url + ' did not arrive (' + e + '); the game goes on without it');
+      });
+    }));
   }
 
-  // After the first frame, so the worker's copy comes out of the HTTP cache instead of competing
-  // with the first download.
+  // After the first frame and the late files, so the worker's copy comes out of the HTTP cache
+  // instead of competing with the downloads.
   function keepForOffline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').catch(function (e) {
@@ -123,6 +144,8 @@
     canvas: document.getElementById('canvas'),
     locateFile: locate,
     instantiateWasm: instantiateWasm,
+    snLate: late.map(function (n) { return n.slice('assets/'.length); }),
+    snArrived: [],
     // The game decodes its pictures and sounds itself: the browser need not do it first.
     noImageDecoding: true,
     noAudioDecoding: true,
@@ -138,9 +161,10 @@
       Object.defineProperty(window, '__stacknestFirstFrameMs', { value: performance.now() });
       loading.classList.add('done');
       firstFrame();
-      setTimeout(keepForOffline, 0);
+      setTimeout(function () { fetchLate().then(keepForOffline); }, 0);
     },
     onAbort: function (what) { fail('The game stopped: ' + what); },
+    onNoWebGL: function () { fail(noWebGL); },
   };
   progress('stacknest.js', 0);
 })();

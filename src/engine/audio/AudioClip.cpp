@@ -291,6 +291,13 @@ bool AudioStream::Seek(int64_t frame) {
     return true;
 }
 
+AudioClip AudioClip::Pending(int sampleRate) {
+    AudioClip clip;
+    clip.pending_ = true;
+    clip.sampleRate_ = sampleRate;
+    return clip;
+}
+
 AudioClip AudioClip::Resampled(int sampleRate) const {
     // A streamed clip is opened at the mixer's rate (AudioLibrary decodes any other whole).
     if (Empty() || Streamed() || sampleRate <= 0 || sampleRate == sampleRate_) {

@@ -32,6 +32,12 @@ class AudioClip {
     // The same sound at another sample rate, band-limited (windowed sinc).
     AudioClip Resampled(int sampleRate) const;
 
+    // Stands in for a clip whose file has not arrived yet (the web build downloads the music after
+    // the first frame). It is empty, but a player keeps time on it: when the clip arrives it takes
+    // over from where that time has got to.
+    static AudioClip Pending(int sampleRate);
+    bool Pending() const { return pending_; }
+
     bool Empty() const { return samples_.empty() && !stream_; }
     bool Streamed() const { return stream_ != nullptr; }
     int Channels() const { return channels_; }
@@ -51,6 +57,7 @@ class AudioClip {
     int64_t streamFrames_ = 0;
     int channels_ = 0;
     int sampleRate_ = 0;
+    bool pending_ = false;
 };
 
 // Decodes a streamed clip from its start on, block by block; one per playing voice. Reads are

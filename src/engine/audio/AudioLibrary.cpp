@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "engine/audio/AudioMixer.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
@@ -43,7 +44,8 @@ std::string AudioLibrary::Root() const {
 std::shared_ptr<const AudioClip> AudioLibrary::Get(std::string_view name) {
     std::lock_guard lock(mutex_);
     if (const auto it = cache_.find(name); it != cache_.end()) return it->second;
-    auto clip = LoadUncached(name);
+    auto clip = later_.contains(name) ? std::make_shared<const AudioClip>(AudioClip::Pending(sampleRate_))
+                                      : LoadUncached(name);
     cache_.emplace(std::string(name), clip);
     return clip;
 }
@@ -82,6 +84,15 @@ std::shared_ptr<const AudioClip> AudioLibrary::Streamed(const std::string& path)
     return std::make_shared<const AudioClip>(std::move(clip));
 }
 
+std::string AudioLibrary::ClipName(std::string_view file) {
+    for (std::string_view extension : kExtensions) {
+        if (!file.ends_with(extension)) continue;
+        const std::string_view name = file.substr(0, file.size() - extension.size());
+        if (ValidName(name)) return std::string(name);
+    }
+    return {};
+}
+
 size_t AudioLibrary::CachedCount() const {
     std::lock_guard lock(mutex_);
     return cache_.size();
@@ -90,6 +101,26 @@ size_t AudioLibrary::CachedCount() const {
 void AudioLibrary::Clear() {
     std::lock_guard lock(mutex_);
     cache_.clear();
+}
+
+void AudioLibrary::ExpectLater(std::string name) {
+    std::lock_guard lock(mutex_);
+    later_.insert(std::move(name));
+}
+
+void AudioLibrary::Arrived(std::string_view name, AudioMixer& mixer) {
+    std::shared_ptr<const AudioClip> pending, clip;
+    {
+        std::lock_guard lock(mutex_);
+        const auto later = later_.find(name);
+        if (later == later_.end()) return;  // not expected, or here already
+        later_.erase(later);
+        clip = LoadUncached(name);
+        auto& cached = cache_[std::string(name)];
+        pending = std::move(cached);
+        cached = clip;
+    }
+    if (pending) mixer.Replace(pending, clip);
 }
 
 }  // namespace sn

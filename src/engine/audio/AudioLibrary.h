@@ -2,12 +2,15 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 
 #include "engine/audio/AudioClip.h"
 
 namespace sn {
+
+class AudioMixer;
 
 // Finds the game's audio by resource name: "Sound/<name>" and "Music/<name>" are the files
 // <root>/Sound/<name>.ogg or .wav (and likewise for Music) under the assets root set at
@@ -29,6 +32,17 @@ class AudioLibrary {
     size_t CachedCount() const;
     void Clear();
 
+    // The file of `name` arrives after start-up (the web build fetches the music once the first
+    // frame is shown): until Arrived, Get gives a pending clip for it, with no log line.
+    void ExpectLater(std::string name);
+    // The file of a clip expected later is in place: it is loaded, Get gives it from now on, and
+    // every player of `mixer` playing the pending clip goes on with it from where its time has got
+    // to. A file that will not load leaves those players silent, with one log line.
+    void Arrived(std::string_view name, AudioMixer& mixer);
+    // The resource name of a file under the root ("Music/bgm.ogg" is "Music/bgm"); empty for a
+    // file that is no sound or music.
+    static std::string ClipName(std::string_view file);
+
   private:
     std::shared_ptr<const AudioClip> LoadUncached(std::string_view name) const;
     // The file as a streamed clip, or null when it cannot stream at the mixer's rate.
@@ -38,6 +52,7 @@ class AudioLibrary {
     std::string root_;
     int sampleRate_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache_;
+    std::set<std::string, std::less<>> later_;
 };
 
 }  // namespace sn

@@ -28,6 +28,13 @@ float AudioMixer::MasterVolume() const {
     return shared_->masterVolume;
 }
 
+void AudioMixer::Replace(const std::shared_ptr<const AudioClip>& from,
+                         const std::shared_ptr<const AudioClip>& to) {
+    if (!from || from == to) return;
+    std::lock_guard lock(shared_->mutex);
+    for (AudioPlayer* player : shared_->players) player->ReplaceLocked(from, to);
+}
+
 void AudioMixer::Mix(float* out, int frames) {
     if (!out || frames <= 0) return;
     std::fill(out, out + size_t(frames) * kChannels, 0.0f);

@@ -5,6 +5,7 @@
 
 namespace sn {
 
+class AudioClip;
 class AudioPlayer;
 
 // Mixes every player made on it into one interleaved stereo float stream. The audio device's
@@ -27,6 +28,11 @@ class AudioMixer {
 
     void SetMasterVolume(float volume);
     float MasterVolume() const;
+
+    // Every player whose clip is `from` goes on with `to` at the same place in time (a clip that
+    // arrived late taking over from its stand-in; see AudioPlayer::Replace). Called from the thread
+    // that drives the players.
+    void Replace(const std::shared_ptr<const AudioClip>& from, const std::shared_ptr<const AudioClip>& to);
 
     // What the mixer and its players share.
     struct Shared {

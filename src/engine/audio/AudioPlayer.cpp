@@ -68,7 +68,7 @@ void AudioPlayer::Play() {
     std::lock_guard lock(shared_->mutex);
     if (Silent()) appliedVolume_ = volume_;
     if (playing_) main_.Rewind();
-    playing_ = main_.clip && !main_.clip->Empty();
+    playing_ = main_.clip && (!main_.clip->Empty() || main_.clip->Pending());
 }
 
 void AudioPlayer::Pause() {
@@ -111,11 +111,36 @@ double AudioPlayer::Position() const {
 
 void AudioPlayer::SetPosition(double seconds) {
     std::lock_guard lock(shared_->mutex);
-    if (!main_.clip || main_.clip->Empty() || !std::isfinite(seconds)) return;
-    const int64_t frames = main_.clip->Frames();
+    if (!main_.clip || !std::isfinite(seconds)) return;
     const auto frame = int64_t(std::llround(std::max(0.0, seconds) * main_.clip->SampleRate()));
+    // A pending clip's length is not known yet: the arrival wraps or ends the position.
+    if (main_.clip->Pending()) main_.frame = frame;
+    if (main_.clip->Empty()) return;
+    const int64_t frames = main_.clip->Frames();
     main_.frame = std::min(frame, frames - 1);
     if (main_.stream && !main_.stream->Seek(main_.frame)) main_.frame = 0;
+}
+
+void AudioPlayer::ReplaceLocked(const std::shared_ptr<const AudioClip>& from,
+                                const std::shared_ptr<const AudioClip>& to) {
+    if (main_.clip != from) return;
+    const int64_t reached = main_.frame;
+    main_ = Voice(to, 1.0f);
+    if (!to || to->Empty()) {
+        playing_ = false;
+        return;
+    }
+    int64_t at = reached;
+    if (at >= to->Frames()) {
+        if (loop_) {
+            at %= to->Frames();
+        } else {
+            at = 0;
+            playing_ = false;
+        }
+    }
+    main_.frame = at;
+    if (main_.stream && at > 0 && !main_.stream->Seek(at)) main_.frame = 0;
 }
 
 void AudioPlayer::Add(const float* src, int channels, int run, float* out, int done, int frames,
@@ -191,7 +216,9 @@ void AudioPlayer::MixInto(float* out, int frames) {
         return v.stream ? MixStream(v, loop, out, frames, start, end)
                         : MixVoice(v, loop, out, frames, start, end);
     };
-    if (playing_ && main_.clip && !main_.clip->Empty()) {
+    if (playing_ && main_.clip && main_.clip->Pending()) {
+        main_.frame += frames;  // silence that keeps the clip's time until it arrives
+    } else if (playing_ && main_.clip && !main_.clip->Empty()) {
         if (!mix(main_, loop_)) {
             playing_ = false;
             main_.Rewind();

@@ -66,6 +66,12 @@ class AudioPlayer {
     };
     // Called by the mixer with the lock held; adds this player's sound to `out`.
     void MixInto(float* out, int frames);
+    // Called by the mixer with the lock held: when this player's clip is `from`, `to` takes its
+    // place at the frame reached so far (wrapped when looping; past the end of a clip that does not
+    // loop, it has played out). The new clip's decoder opens and seeks here, under the lock: this
+    // happens once for a clip that arrives late, never in the steady mix.
+    void ReplaceLocked(const std::shared_ptr<const AudioClip>& from,
+                       const std::shared_ptr<const AudioClip>& to);
     // Adds one voice; returns false once a voice that does not loop has ended.
     static bool MixVoice(Voice& voice, bool loop, float* out, int frames, float gainStart, float gainEnd);
     bool MixStream(Voice& voice, bool loop, float* out, int frames, float gainStart, float gainEnd);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "AudioTestUtil.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioPlayer.h"
 
 namespace sn {
 namespace {
@@ -54,6 +56,63 @@ TEST_F(AudioLibraryTest, BadNamesAndFilesGiveEmptyClipsLoggedOnce) {
         EXPECT_TRUE(library.Get(name)->Empty());
         EXPECT_EQ(log.lines.size(), 1u);
     }
+}
+
+// The web build's music arrives after the game has started it: until then its player keeps time
+// in silence, and then plays on from there, as if the file had been there all along.
+TEST_F(AudioLibraryTest, AClipExpectedLaterPlaysFromWhereItsTimeHasGotToWhenItArrives) {
+    AudioMixer mixer;
+    AudioLibrary library(dir.path.string());
+    library.ExpectLater("Music/late");
+    library.ExpectLater("Music/garbled");
+    const auto pending = library.Get("Music/late");
+    EXPECT_TRUE(pending->Pending());
+    EXPECT_TRUE(pending->Empty());
+    EXPECT_EQ(library.Get("Music/late"), pending);
+    AudioPlayer looping(mixer), once(mixer), paused(mixer), garbled(mixer);
+    for (AudioPlayer* p : {&looping, &once, &paused}) p->SetClip(pending);
+    looping.SetLoop(true);
+    looping.Play();
+    once.Play();
+    garbled.SetClip(library.Get("Music/garbled"));
+    garbled.Play();
+    std::vector<float> out(441 * 2);
+    for (int i = 0; i < 120; ++i) {  // 1.2 s
+        mixer.Mix(out.data(), 441);
+        ASSERT_EQ(test::Peak(out), 0.0f);
+    }
+    EXPECT_NEAR(looping.Position(), 1.2, 1e-9);
+    EXPECT_TRUE(looping.IsPlaying());
+    EXPECT_TRUE(log.lines.empty());
+
+    // Half a second whose left channel rises from 0 to 0.5, so a sample tells where it was taken.
+    const int frames = 22050;
+    std::vector<float> ramp(size_t(frames) * 2);
+    for (int f = 0; f < frames; ++f) ramp[size_t(f) * 2] = 0.5f * float(f) / float(frames);
+    test::WriteFile(dir.path / "Music" / "late.wav", test::MakeWav(ramp, 2, 44100, 16));
+    library.Arrived("Music/late", mixer);
+    const auto arrived = library.Get("Music/late");
+    EXPECT_FALSE(arrived->Pending());
+    EXPECT_EQ(looping.Clip(), arrived);
+    // 1.2 s into a loop of 0.5 s is 0.2 s in; the one that does not loop has played out, the
+    // paused one waits at the start.
+    EXPECT_NEAR(looping.Position(), 0.2, 1e-9);
+    EXPECT_FALSE(once.IsPlaying());
+    EXPECT_FALSE(paused.IsPlaying());
+    EXPECT_NEAR(paused.Position(), 0.0, 1e-9);
+    mixer.Mix(out.data(), 441);
+    EXPECT_NEAR(out[0], 0.5f * 0.4f, 2e-3);
+    EXPECT_GT(out[2 * 440], out[0]);
+
+    // A file that arrives damaged silences its players, with one line; it is not expected again.
+    test::WriteFile(dir.path / "Music" / "garbled.wav", {'R', 'I', 'F', 'F', 9, 9});
+    library.Arrived("Music/garbled", mixer);
+    EXPECT_FALSE(garbled.IsPlaying());
+    EXPECT_TRUE(library.Get("Music/garbled")->Empty());
+    EXPECT_FALSE(library.Get("Music/garbled")->Pending());
+    EXPECT_EQ(log.lines.size(), 1u);
+    library.Arrived("Music/garbled", mixer);
+    EXPECT_EQ(log.lines.size(), 1u);
 }
 
 TEST(AudioLibraryAssets, EverySoundOfTheGameIsBuilt) {

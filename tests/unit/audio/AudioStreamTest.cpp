@@ -91,6 +91,37 @@ TEST(AudioStream, ADamagedStreamPlaysWhatItHasAndNeverHangs) {
     EXPECT_TRUE(none->Empty());
 }
 
+// The music that arrives late is streamed too: it must join at the very sample the whole decode
+// plays at that time.
+TEST(AudioStream, MusicArrivingLateJoinsTheWholeDecodeAtItsTime) {
+    const std::vector<uint8_t> bytes = MusicBytes();
+    if (bytes.empty()) GTEST_SKIP() << "the built music is not there";
+    test::TempDir dir;
+    AudioMixer mixer{kRate};
+    AudioLibrary library(dir.path.string(), kRate);
+    library.ExpectLater("Music/bgm");
+    AudioPlayer late(mixer);
+    late.SetClip(library.Get("Music/bgm"));
+    late.SetLoop(true);
+    late.Play();
+    std::vector<float> out(1500 * 2);
+    for (int i = 0; i < 400; ++i) mixer.Mix(out.data(), 1500);  // 13.6 s
+    test::WriteFile(dir.path / "Music" / "bgm.ogg", bytes);
+    library.Arrived("Music/bgm", mixer);
+    ASSERT_TRUE(late.Clip()->Streamed());
+
+    auto whole = std::make_shared<AudioClip>();
+    std::string error;
+    ASSERT_TRUE(AudioClip::Decode(bytes, *whole, error)) << error;
+    Track reference(whole);
+    reference.player.SetPosition(double(400 * 1500 % whole->Frames()) / kRate);
+    EXPECT_NEAR(late.Position(), reference.player.Position(), 1e-9);
+    for (int i = 0; i < 10; ++i) {
+        mixer.Mix(out.data(), 1500);
+        ASSERT_EQ(out, reference.Block(1500)) << "block " << i;
+    }
+}
+
 TEST(AudioStream, TheLibraryStreamsMusicAndDecodesSounds) {
     const auto assets = test::BuiltAssets();
     if (MusicBytes().empty()) GTEST_SKIP() << "the built music is not there";

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 #include <emscripten/html5_webgl.h>
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioLibrary.h"
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebAudio.h"
 
@@ -46,10 +50,41 @@ EM_JS(void, sn_web_safe_insets, (const char* selector, double* out), {
 });
 // clang-format on
 
+// Tells the page the browser gave no WebGL2 context (it says so instead of a loading bar that stays).
+// clang-format off
+EM_JS(void, sn_web_no_webgl, (), {
+    if (Module['onNoWebGL']) Module['onNoWebGL']();
+});
+// clang-format on
+
 // Tells the page the first frame is drawn (it hides the loading bar and notes the time).
 // clang-format off
 EM_JS(void, sn_web_first_frame, (), {
     if (Module['onFirstFrame']) Module['onFirstFrame']();
+});
+// clang-format on
+
+// The page downloads some files only after the first frame (the music): the ones it will bring,
+// as paths under /assets joined by newlines, and one at a time those that have arrived. Both
+// strings are the caller's to free; null when there are none (left).
+// clang-format off
+EM_JS(char*, sn_web_late_files, (), {
+    const late = Module['snLate'];
+    if (!Array.isArray(late) || !late.length) return 0;
+    const text = late.join('\n');
+    const n = lengthBytesUTF8(text) + 1;
+    const p = _malloc(n);
+    stringToUTF8(text, p, n);
+    return p;
+});
+EM_JS(char*, sn_web_take_arrived, (), {
+    const arrived = Module['snArrived'];
+    if (!Array.isArray(arrived) || !arrived.length) return 0;
+    const text = String(arrived.shift());
+    const n = lengthBytesUTF8(text) + 1;
+    const p = _malloc(n);
+    stringToUTF8(text, p, n);
+    return p;
 });
 // clang-format on
 
@@ -80,15 +115,20 @@ bool WebPlatform::Init(Engine& engine) {
     attrs.antialias = EM_TRUE;
     attrs.premultipliedAlpha = EM_TRUE;
     attrs.powerPreference = EM_WEBGL_POWER_PREFERENCE_DEFAULT;
+    // The renderer uses WebGL2's core only; turning every extension on costs a phone tens of
+    // milliseconds of the start.
+    attrs.enableExtensionsByDefault = EM_FALSE;
+    // Sized first, so the context is made at its size instead of made and then resized.
+    UpdateCanvasSize();
     const EMSCRIPTEN_WEBGL_CONTEXT_HANDLE ctx = emscripten_webgl_create_context(canvas_.c_str(), &attrs);
     if (ctx <= 0) {
         LogErrorF("no WebGL2 context on {} (error {})", canvas_, int(ctx));
+        sn_web_no_webgl();
         return false;
     }
     context_ = int(ctx);
     emscripten_webgl_make_context_current(ctx);
 
-    UpdateCanvasSize();
     engine.screen.width = std::max(1, drawableW_);
     engine.screen.height = std::max(1, drawableH_);
     engine.screen.dpiScale = float(pixelRatio_);
@@ -112,6 +152,18 @@ bool WebPlatform::Init(Engine& engine) {
     emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_FALSE, &WebPlatform::OnKey);
     emscripten_set_webglcontextlost_callback(c, this, EM_FALSE, &WebPlatform::OnContextLost);
     emscripten_set_webglcontextrestored_callback(c, this, EM_FALSE, &WebPlatform::OnContextRestored);
+
+    // Clips whose files come later play as pending clips until then.
+    if (char* late = sn_web_late_files()) {
+        std::string_view list(late);
+        while (!list.empty()) {
+            const size_t end = std::min(list.find('\n'), list.size());
+            if (std::string name = AudioLibrary::ClipName(list.substr(0, end)); !name.empty())
+                engine.Audio().library->ExpectLater(std::move(name));
+            list.remove_prefix(std::min(end + 1, list.size()));
+        }
+        std::free(late);
+    }
 
     // The source may have been set before Init, which made the audio already.
     if (!audio_) audio_ = std::make_unique<WebAudio>();
@@ -291,6 +343,13 @@ double WebPlatform::FrameSeconds(Engine& engine) {
 }
 
 void WebPlatform::PumpEvents(Engine& engine) {
+    while (char* file = sn_web_take_arrived()) {
+        if (const std::string name = AudioLibrary::ClipName(file); !name.empty()) {
+            EngineAudio& audio = engine.Audio();
+            audio.library->Arrived(name, *audio.mixer);
+        }
+        std::free(file);
+    }
     // Cheap, and catches what no resize event reports (a pixel-ratio change on zoom).
     if (resized_ || DrawingRatio() != pixelRatio_) UpdateCanvasSize();
     engine.screen.width = std::max(1, drawableW_);
