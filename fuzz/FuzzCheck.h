@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <string_view>
 
+// The plumbing a target needs to run fast (allocators, file systems) is not what it explores:
+// uninstrumented, it neither costs a trace call per comparison nor counts as coverage.
+#define SN_FUZZ_PLUMBING __attribute__((no_sanitize("coverage")))
+
 namespace sn::fuzz {
 
 // A property every input must keep: libFuzzer keeps and reports the input that breaks it.

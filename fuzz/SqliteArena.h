@@ -10,6 +10,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "FuzzCheck.h"
+
 namespace sn::fuzz {
 
 // SQLite's allocator for a fuzz target that opens a store many thousand times a second. Through the
@@ -55,33 +57,32 @@ class SqliteArena {
         FreeBlock* next;
     };
 
-    static long& Live() {
+    SN_FUZZ_PLUMBING static long& Live() {
         static long live = 0;
         return live;
     }
     // Blocks are cut from slabs mapped outside the sanitizer's heap.
-    static void* Map(size_t size) {
+    SN_FUZZ_PLUMBING static void* Map(size_t size) {
         void* p = mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         return p == MAP_FAILED ? nullptr : p;
     }
     static constexpr size_t kSlab = size_t{1} << 20;
 
-    static std::mutex& Lock() {
+    SN_FUZZ_PLUMBING static std::mutex& Lock() {
         static std::mutex mutex;
         return mutex;
     }
-    static std::array<FreeBlock*, kMaxShift + 1>& Lists() {
+    SN_FUZZ_PLUMBING static std::array<FreeBlock*, kMaxShift + 1>& Lists() {
         static std::array<FreeBlock*, kMaxShift + 1> lists{};
         return lists;
     }
 
-    static unsigned ClassOf(size_t total) {
-        unsigned shift = kMinShift;
-        while ((size_t{1} << shift) < total) ++shift;
-        return shift;
+    SN_FUZZ_PLUMBING static unsigned ClassOf(size_t total) {
+        const unsigned shift = unsigned(64 - __builtin_clzll(total - 1));
+        return shift < kMinShift ? kMinShift : shift;
     }
 
-    static void* Malloc(int n) {
+    SN_FUZZ_PLUMBING static void* Malloc(int n) {
         if (n <= 0) return nullptr;
         const size_t total = sizeof(Header) + size_t(n) + kRedZone;
         Header* header;
@@ -120,7 +121,7 @@ class SqliteArena {
         return header + 1;
     }
 
-    static void Free(void* p) {
+    SN_FUZZ_PLUMBING static void Free(void* p) {
         if (!p) return;
         Header* header = static_cast<Header*>(p) - 1;
         const std::uint32_t sizeClass = header->sizeClass;
@@ -138,7 +139,7 @@ class SqliteArena {
         ASAN_POISON_MEMORY_REGION(header, span);
     }
 
-    static void* Realloc(void* p, int n) {
+    SN_FUZZ_PLUMBING static void* Realloc(void* p, int n) {
         if (!p) return Malloc(n);
         void* fresh = Malloc(n);
         if (!fresh) return nullptr;
@@ -148,8 +149,8 @@ class SqliteArena {
         return fresh;
     }
 
-    static int Size(void* p) { return p ? int((static_cast<Header*>(p) - 1)->size) : 0; }
-    static int Roundup(int n) { return (n + 7) & ~7; }
+    SN_FUZZ_PLUMBING static int Size(void* p) { return p ? int((static_cast<Header*>(p) - 1)->size) : 0; }
+    SN_FUZZ_PLUMBING static int Roundup(int n) { return (n + 7) & ~7; }
     static int Init(void*) { return SQLITE_OK; }
     static void Shutdown(void*) {}
 };

@@ -8,6 +8,7 @@
 
 #include "FuzzInput.h"
 #include "SqliteArena.h"
+#include "SqliteFuzzVfs.h"
 #include "engine/core/Log.h"
 #include "engine/store/KeyValueStore.h"
 #include "engine/store/sqlite/SqliteBackend.h"
@@ -147,7 +148,9 @@ void File(FuzzInput& in, const std::filesystem::path& path) {
 }  // namespace sn::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    if (!std::getenv("STORE_FUZZ_PLAIN")) sn::fuzz::SqliteArena::Install();
+    // Both only make each input cheaper: what the round trip checks is the same.
+    sn::fuzz::SqliteArena::Install();
+    sn::fuzz::SqliteFuzzVfs::Install();
     return 0;
 }
 
