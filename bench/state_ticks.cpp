@@ -74,8 +74,9 @@ int main() {
     for (double v : ms) sum += v;
     fmt::print(
         "state_ticks: {} ticks (BuildRoom + BuildIncome, 5 rooms)  mean {:.4f} ms  p50 {:.4f} ms  "
-        "p99 {:.4f} ms  p99.9 {:.4f} ms  max {:.3f} ms\n",
-        ms.size(), sum / double(ms.size()), at(0.5), at(0.99), at(0.999), ms.back());
+        "p99 {:.4f} ms  p99.9 {:.4f} ms  max {:.3f} ms  over 2 ms {}\n",
+        ms.size(), sum / double(ms.size()), at(0.5), at(0.99), at(0.999), ms.back(),
+        std::count_if(ms.begin(), ms.end(), [](double v) { return v > 2.0; }));
     const bool ok = at(0.99) <= 0.2 && ms.back() <= 2.0;
     fmt::print("{} target p99 <= 0.2 ms, max <= 2 ms\n", ok ? "ok  " : "MISS");
     return 0;

@@ -47,8 +47,17 @@ void SqliteCheckpointer::Run() {
     // A connection only learns the file is in WAL mode when it first reads it; until then a checkpoint
     // silently does nothing.
     sqlite3_exec(db, "PRAGMA schema_version", nullptr, nullptr, nullptr);
-    // A restart waits this long at most for the writer's lock; the writer waits for it in turn.
-    sqlite3_busy_timeout(db, 200);
+    // A restart waits at most 200 ms for the writer's lock and then for the readers, and it holds the
+    // writer's lock while it waits for them: SQLite's own wait sleeps 1 to 100 ms at a time, and the
+    // main thread's next commit waited as long. This one looks again every 50 us.
+    sqlite3_busy_handler(
+        db,
+        [](void*, int tries) {
+            if (tries >= 4000) return 0;
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            return 1;
+        },
+        nullptr);
     int pageSize = 4096;
     {
         sqlite3_stmt* statement = nullptr;
