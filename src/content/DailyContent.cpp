@@ -16,6 +16,7 @@
 #include "engine/ui/VerticalStack.h"
 #include "home/Illustrations.h"
 #include "shell/ButtonControl.h"
+#include "shell/CreditsPanel.h"
 #include "shell/UIManager.h"
 
 namespace sn::content {
@@ -45,6 +46,11 @@ const ClickBinding<SignInManager> kSignInClicks[] = {
     {"ReceiveRewardDouble", &SignInManager::ReceiveRewardDouble},
 };
 
+const ClickBinding<CreditsPanel> kCreditsClicks[] = {
+    {"Next", &CreditsPanel::Next},
+    {"Previous", &CreditsPanel::Previous},
+};
+
 const ClickBinding<ButtonControl> kButtonClicks[] = {
     {"Set", &ButtonControl::Set},
     {"Music", &ButtonControl::Music},
@@ -54,6 +60,7 @@ const ClickBinding<ButtonControl> kButtonClicks[] = {
     {"LanguageSwitch", &ButtonControl::LanguageSwitch},
     {"Task", &ButtonControl::Task},
     {"Illustrations", &ButtonControl::Illustrations},
+    {"Credits", &ButtonControl::Credits},
     {"Return", &ButtonControl::Return},
     {"Game", &ButtonControl::Game},
 };
@@ -177,6 +184,17 @@ DailyPanels AddDailyPanels(const Layout& layout, Node& canvas, const Clock& cloc
     }
     p.countryIconSp = {Picture("Flag_Chinese_Dim"), Picture("Flag_Chinese"), Picture("Flag_English_Dim"),
                        Picture("Flag_English")};
+
+    if (Node* panel = root("CreditsPanel")) {
+        p.credits = canvas.AddComponent<CreditsPanel>();
+        p.credits->panel = panel;
+        p.credits->body = Part<Text>(layout, *panel, "Body");
+        p.credits->pageText = Part<Text>(layout, *panel, "Page");
+        p.credits->previous = Part<Node>(layout, *panel, "Previous");
+        p.credits->next = Part<Node>(layout, *panel, "Next");
+        p.credits->noticePath = canvas.GetEngine().app.assetsDir + "/NOTICE";
+        BindClicks<CreditsPanel>(layout, p.built, *p.credits, kCreditsClicks, "CreditsPanel");
+    }
     return p;
 }
 

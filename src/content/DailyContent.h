@@ -11,6 +11,7 @@
 namespace sn {
 class DailyTasks;
 class ButtonControl;
+class CreditsPanel;
 class Engine;
 class Scene;
 class Image;
@@ -24,7 +25,8 @@ namespace sn::content {
 class Layout;
 
 // The home scene's daily panels built from assets/ui/daily.json: the sign-in with its cards, the
-// task list, the collection, the settings fan and the language chooser, each hidden until opened.
+// task list, the collection, the settings fan, the language chooser and the credits, each hidden until
+// opened.
 // The home scene hosts them under its canvas and hands the pieces below to its interface.
 struct DailyPanels {
     BuiltNodes built;
@@ -46,6 +48,7 @@ struct DailyPanels {
     SignInManager* signIn = nullptr;
     std::vector<DailyTasks*> tasks;  // by task index
     std::vector<Illustrations*> entries;
+    CreditsPanel* credits = nullptr;
 };
 
 // The daily panels' layout, read once.

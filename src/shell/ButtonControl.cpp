@@ -13,6 +13,7 @@
 #include "home/DataManager.h"
 #include "home/DragMap.h"
 #include "shell/AudioManager.h"
+#include "shell/CreditsPanel.h"
 #include "shell/Localization.h"
 #include "shell/SceneLoader.h"
 #include "shell/UIManager.h"
@@ -180,6 +181,11 @@ void ButtonControl::Illustrations() {
     if (ui->panel) ui->panel->GetNode().SetActive(true);
     Replay(ui->panelOpenTween);
     ui->illustrations->SetActive(true);
+}
+
+void ButtonControl::Credits() {
+    Click();
+    if (CreditsPanel::instance) CreditsPanel::instance->Toggle();
 }
 
 void ButtonControl::Return() {

@@ -21,6 +21,8 @@ class ButtonControl : public Behaviour {
     void LanguageSwitch();
     void Task();
     void Illustrations();
+    // Opens or closes the credits over the settings.
+    void Credits();
     void Return();
     void Game();
 

@@ -1,5 +1,6 @@
 // The home's settings by touch on a phone-sized page: the gear fans out the toggles, a toggle
-// stores its setting and changes its face, and the language chooser relabels the open scene.
+// stores its setting and changes its face, the credits open and close, and the language chooser
+// relabels the open scene.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -63,6 +64,12 @@ test('the settings toggles and the language chooser work by touch', async () => 
   await waitForStatus(page, (st) => button(st, 'Music').pictures.includes('Icon_MusicOn'));
   assert.equal(await pref(page, 'Music'), 1);
 
+  // The credits open over the settings and close back to them.
+  await tap(page, 'Credits');
+  s = await waitForStatus(page, (st) => texts(st).some((t) => t.includes('CC-BY 4.0')));
+  assert.match(s.ui.find((e) => e.name === 'Page').text, /^1\/\d+$/);
+  await tap(page, 'Close');
+  s = await waitForStatus(page, (st) => !texts(st).some((t) => t.includes('CC-BY 4.0')));
   assert.ok(texts(s).includes('Continue'), JSON.stringify(texts(s)));
   await tap(page, 'Language');
   await settled(page, 'Cn');

@@ -125,5 +125,31 @@ TEST_F(HomeTest, OpeningTheCollectionClearsItsRedPointAndShowsTheWonIllustration
     EXPECT_FALSE(Find("Illustrations")->ActiveSelf());
 }
 
+TEST_F(HomeTest, TheSettingsOpenTheCreditsWhichPageThroughTheNoticeAndCloseBackToTheSettings) {
+    Open();
+    SignedInToday();
+    Open();
+    Tap("DailyBar/Settings");
+    Seconds(2.0);
+    Tap("Set/Credits");
+    ASSERT_TRUE(Find("CreditsPanel")->ActiveSelf());
+    const std::string first = Label("CreditsPanel/Body");
+    EXPECT_NE(first.find("CC-BY 4.0"), std::string::npos) << first;
+    const std::string page = Label("CreditsPanel/Page");
+    ASSERT_EQ(page.rfind("1/", 0), 0u) << page;
+    const std::string last = page.substr(2);
+    Tap("CreditsPanel/Previous");  // nothing before the first page
+    EXPECT_EQ(Label("CreditsPanel/Page"), page);
+    Tap("CreditsPanel/Next");
+    EXPECT_EQ(Label("CreditsPanel/Page"), "2/" + last);
+    EXPECT_NE(Label("CreditsPanel/Body"), first);
+    for (int i = 0; i < 20; ++i) Tap("CreditsPanel/Next");
+    EXPECT_EQ(Label("CreditsPanel/Page"), last + "/" + last);
+    EXPECT_NE(Label("CreditsPanel/Body").find("The zlib licence"), std::string::npos);
+    Tap("CreditsPanel/Close");
+    EXPECT_FALSE(Find("CreditsPanel")->ActiveSelf());
+    EXPECT_TRUE(Find("Set")->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace sn::test
