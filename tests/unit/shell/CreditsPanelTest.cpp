@@ -68,9 +68,9 @@ TEST(CreditsPanel, TheShippedNoticeFitsItsPagesAndNamesTheArtworkLicenceAndEvery
         all += p + "\n";
     }
     EXPECT_GE(pages.size(), 3u);
-    for (const char* name : {"CC-BY 4.0", "Twemoji", "WenQuanYi", "stb", "glm", "nlohmann/json", "{fmt}", "SDL",
-                             "SQLite", "Emscripten", "musl", "dlmalloc", "libc++", "The MIT licence",
-                             "The zlib licence"})
+    for (const char* name :
+         {"CC-BY 4.0", "Twemoji", "WenQuanYi", "stb", "glm", "nlohmann/json", "{fmt}", "SDL", "SQLite",
+          "Emscripten", "musl", "dlmalloc", "libc++", "The MIT licence", "The zlib licence"})
         EXPECT_NE(all.find(name), std::string::npos) << name;
 }
 
