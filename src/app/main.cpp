@@ -10,6 +10,19 @@
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer build's leak check at exit, told of a library's memory: libdbus, which SDL starts
+// on X11 and never shuts down (another user in the process might still need it), keeps its
+// connection buffers until dbus_shutdown().
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libdbus-1.so\n";
+}
+// Said once here; the table of what was suppressed after every windowed run is noise.
+extern "C" const char* __lsan_default_options() {
+    return "print_suppressions=0";
+}
+#endif
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     auto parsed = sn::app::ParseOptions(args);

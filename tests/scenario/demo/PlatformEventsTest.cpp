@@ -3,7 +3,6 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include "KeepGlDriver.h"
 #include "engine/Engine.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
@@ -21,7 +20,6 @@ struct PlatformEvents : ::testing::Test {
         return c;
     }()};
     void SetUp() override {
-        test::KeepGlDriverLoaded();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         engine.scenes.Register(0, "Empty", [](Scene&) {});
         engine.scenes.LoadNow(0);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "KeepGlDriver.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/frame/FrameSession.h"
@@ -39,7 +38,6 @@ struct RenderedFixture : ::testing::Test {
     std::vector<std::string> warnings;
 
     void SetUp() override {
-        KeepGlDriverLoaded();
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         SetLogSink([this](LogLevel level, std::string_view m) {

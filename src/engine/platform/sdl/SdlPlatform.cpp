@@ -4,8 +4,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -19,6 +23,31 @@ SdlPlatform::SdlPlatform(Config config)
 SdlPlatform::~SdlPlatform() {
     Close();
 }
+
+namespace {
+
+// Mesa's EGL and DRI drivers keep per-process state they never free, reachable only from their own
+// globals. SDL unloads the driver with the last GL window, which turns that state into leak
+// reports in the sanitizer build (whose stacks cannot be named, the library being gone, so
+// no suppression can match them). Holding whatever driver got loaded keeps it reachable.
+void HoldGlDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* out) {
+            const std::string_view name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.find("_dri.so") != name.npos || name.find("libEGL_mesa") != name.npos ||
+                name.find("libGLX_mesa") != name.npos || name.find("libgallium") != name.npos)
+                static_cast<std::vector<std::string>*>(out)->emplace_back(name);
+            return 0;
+        },
+        &drivers);
+    // Taken again outside the walk, which holds the loader's lock.
+    for (const std::string& d : drivers) dlopen(d.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
+}  // namespace
 
 bool SdlPlatform::Init(Engine& engine) {
     // A touch is the pointer itself, not a mouse that SDL makes up from it (and the reverse).
@@ -38,6 +67,7 @@ bool SdlPlatform::Init(Engine& engine) {
         LogErrorF("no window with a GLES 3.0 context: {}", SDL_GetError());
         return false;
     }
+    HoldGlDriverLoaded();
     int msaa = config_.msaa;
     if (const char* forced = std::getenv("STACKNEST_MSAA"); forced && *forced)
         msaa = std::atoi(forced);
