@@ -9,6 +9,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "content/MainCamera.h"
 #include "engine/Engine.h"
 #include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioPlayer.h"
@@ -211,14 +212,9 @@ Node* Piece(Node& stack, const Meshes& meshes, const std::string& tag) {
 }
 
 void BuildWorld(Scene& scene, DemoBoard& board, std::vector<Node*>& floors) {
-    Node* camNode = scene.CreateNode("Main Camera");
-    camNode->tag = "MainCamera";
-    auto* cam = camNode->AddComponent<Camera>();
-    cam->orthographic = true;
-    cam->orthographicSize = 6.2f;
-    cam->nearClip = 0.5f;
-    cam->farClip = 60.0f;
-    cam->clearColor = {0.7f, 0.78f, 1.0f, 1.0f};
+    Camera& cam = AddMainCamera(scene, 6.2f, 0.5f, 60.0f);
+    cam.clearColor = {0.7f, 0.78f, 1.0f, 1.0f};
+    Node* camNode = &cam.GetNode();
     camNode->SetLocalEulerAngles({50.0f, 0.0f, 0.0f});
     const glm::vec3 target{0.0f, 0.55f, 0.1f};
     camNode->SetPosition(target - camNode->Forward() * 25.0f);

@@ -8,6 +8,7 @@
 #include "content/LayoutBinding.h"
 #include "content/LevelData.h"
 #include "content/Looks.h"
+#include "content/MainCamera.h"
 #include "content/ShellContent.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -207,13 +208,7 @@ void BuildGameInterface(Scene& scene, const Layout& layout) {
 void BuildGameScene(Scene& scene, const Layout& layout, const std::shared_ptr<int>& playTestLevel) {
     AddManagers(scene);
     scene.CreateNode("Save")->AddComponent<Save>();
-    Node* camNode = scene.CreateNode("Main Camera");
-    camNode->tag = "MainCamera";
-    auto* camera = camNode->AddComponent<Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = 3.0f;
-    camera->nearClip = 0.1f;
-    camera->farClip = 100.0f;
+    Node* camNode = &AddMainCamera(scene, 3.0f, 0.1f, 100.0f).GetNode();
     // Tilted over the board so the stacks read as stacks, not as rings.
     camNode->SetLocalEulerAngles({looks::kCameraPitch, 0.0f, 0.0f});
     camNode->SetLocalPosition(glm::vec3(0.0f, 0.3f, -0.75f) - camNode->Forward() * 20.0f);

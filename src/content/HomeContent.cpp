@@ -10,6 +10,7 @@
 #include "content/HomeLooks.h"
 #include "content/Layout.h"
 #include "content/LayoutBinding.h"
+#include "content/MainCamera.h"
 #include "effects/Flash.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
@@ -99,15 +100,10 @@ void BuildHomeScene(Scene& scene, const Layout& layout, const Layout& daily, con
     AddManagers(scene);
     scene.CreateNode("Save")->AddComponent<Save>();
 
-    Node* camNode = scene.CreateNode("Main Camera");
-    camNode->tag = "MainCamera";
-    auto* camera = camNode->AddComponent<Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = UIManager::kOverviewSize;
+    Camera* camera = &AddMainCamera(scene, UIManager::kOverviewSize, 0.1f, 60.0f);
     // A room view shows the room's whole width on a phone narrower than 9:16, as it does at 9:16.
     camera->minHalfWidth = UIManager::kRoomViewSize * 9.0f / 16.0f;
-    camera->nearClip = 0.1f;
-    camera->farClip = 60.0f;
+    Node* camNode = &camera->GetNode();
     camNode->SetLocalEulerAngles({looks::kHomePitch, 0.0f, 0.0f});
     const float back = kCameraBack / std::tan(glm::radians(looks::kHomePitch));
     camNode->SetLocalPosition({0.0f, UIManager::kOverviewHeight, -back});

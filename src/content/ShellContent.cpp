@@ -5,6 +5,7 @@
 #include "content/GameContent.h"
 #include "content/Layout.h"
 #include "content/LayoutBinding.h"
+#include "content/MainCamera.h"
 #include "engine/Engine.h"
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
@@ -26,15 +27,9 @@ const FieldBinding<Loading> kLoadingFields[] = {
 };
 
 void AddCamera(Scene& scene, glm::vec4 clear) {
-    Node* cam = scene.CreateNode("Main Camera");
-    cam->tag = "MainCamera";
-    auto* camera = cam->AddComponent<Camera>();
-    camera->orthographic = true;
-    camera->orthographicSize = 3.0f;
-    camera->nearClip = 0.1f;
-    camera->farClip = 100.0f;
-    camera->clearColor = clear;
-    cam->SetLocalPosition({0.0f, 0.0f, -10.0f});
+    Camera& camera = AddMainCamera(scene, 3.0f, 0.1f, 100.0f);
+    camera.clearColor = clear;
+    camera.GetNode().SetLocalPosition({0.0f, 0.0f, -10.0f});
 }
 
 void BuildLoadScene(Scene& scene, const Layout& layout) {
