@@ -101,6 +101,13 @@ struct HomeScene : ::testing::Test {
         TapRoom(r);
         run.Seconds(1.5 + 0.15 * ui().LastRoom());
     }
+    // Room one's first two pieces on offer and the rest in its pool, then into its view.
+    void EnterRoomOneOfferingItsFirstPieces() {
+        saves().WriteIntList("One", std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11});
+        saves().WriteIntList("RandomOne", std::vector<int>{1, 2});
+        Enter();
+        EnterRoom(0);
+    }
 };
 
 }  // namespace sn::test

@@ -31,10 +31,7 @@ TEST_F(HomeScene, TheOverviewScrollsWithinItsBoundsAndADragSelectsNoRoom) {
 
 TEST_F(HomeScene, BuyingAtFullPriceShowsThePieceAndRefillsTheCard) {
     Player(1000);
-    saves().WriteIntList("One", std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11});
-    saves().WriteIntList("RandomOne", std::vector<int>{1, 2});
-    Enter();
-    EnterRoom(0);
+    EnterRoomOneOfferingItsFirstPieces();
     EXPECT_FLOAT_EQ(camera().orthographicSize, UIManager::kRoomViewSize);
     ASSERT_TRUE(ShopOpen());
     EXPECT_TRUE(ui().returnBtn->ActiveSelf());
@@ -61,10 +58,7 @@ TEST_F(HomeScene, SwipesGoToTheNextUnlockedRoomAndNeverPastIt) {
     saves().WriteIntList("RandomTwo", std::vector<int>{1, 2});
     saves().WriteIntList("Two",
                          std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
-    saves().WriteIntList("RandomOne", std::vector<int>{1, 2});
-    saves().WriteIntList("One", std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11});
-    Enter();
-    EnterRoom(0);
+    EnterRoomOneOfferingItsFirstPieces();
     ASSERT_TRUE(ShopOpen());
     // A tap beside the shop closes it, and the view takes swipes.
     run.Tap({540.0f, 1800.0f});
@@ -109,10 +103,7 @@ TEST_F(HomeScene, TheLastPieceCompletesTheRoomAndItsShopNeverOpensAgain) {
 
 TEST_F(HomeScene, AHalfPricePieceRedrawnDearerDuringTheAdIsNotPaidFor) {
     Player(60);
-    saves().WriteIntList("One", std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11});
-    saves().WriteIntList("RandomOne", std::vector<int>{1, 2});
-    Enter();
-    EnterRoom(0);
+    EnterRoomOneOfferingItsFirstPieces();
     Build& card = *ui()._build[0];
     ASSERT_TRUE(card.currentPriceBtn->interactable);  // 50 of 60
     // While the ad plays the offer is redrawn, as its countdown does, and brings piece 11 (650).
@@ -189,10 +180,7 @@ namespace {
 
 TEST_F(HomeScene, TheDiscountButtonBuysAtHalfPriceOnceTheAdIsWatched) {
     Player(60);
-    saves().WriteIntList("One", std::vector<int>{3, 4, 5, 6, 7, 8, 9, 10, 11});
-    saves().WriteIntList("RandomOne", std::vector<int>{1, 2});
-    Enter();
-    EnterRoom(0);
+    EnterRoomOneOfferingItsFirstPieces();
     Build& card = *ui()._build[0];
     ASSERT_EQ(card.currentP, 50);
     TapElement(&card.currentPriceBtn->GetNode());
