@@ -13,13 +13,8 @@ AudioManager::AudioManager() = default;
 AudioManager::~AudioManager() = default;
 
 void AudioManager::OnCreated() {
-    if (Instance && Instance != this) {
-        GetEngine().Destroy(&GetNode());
-        return;
-    }
-    Instance = this;
+    if (!KeepAsTheOnly(Instance)) return;
     isInstance_ = true;
-    KeepAcrossScenes();
     EngineAudio& audio = GetEngine().Audio();
     MusicPlayer = std::make_unique<AudioPlayer>(*audio.mixer);
     SoundPlayer = std::make_unique<AudioPlayer>(*audio.mixer);

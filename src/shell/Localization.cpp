@@ -12,12 +12,7 @@ namespace sn {
 Localization* Localization::Instance = nullptr;
 
 void Localization::OnCreated() {
-    if (Instance && Instance != this) {
-        GetEngine().Destroy(&GetNode());
-        return;
-    }
-    Instance = this;
-    KeepAcrossScenes();
+    if (!KeepAsTheOnly(Instance)) return;
     UpgradeLanguage();
     // The labels start in the language just restored; nothing else sets them until the player switches.
     const std::string_view name = NameOf(languageIsChinese);

@@ -8,12 +8,7 @@ namespace sn {
 SceneLoader* SceneLoader::instance = nullptr;
 
 void SceneLoader::OnCreated() {
-    if (instance && instance != this) {
-        GetEngine().Destroy(&GetNode());
-        return;
-    }
-    instance = this;
-    KeepAcrossScenes();
+    if (!KeepAsTheOnly(instance)) return;
     LoadAble = true;
 }
 

@@ -61,6 +61,10 @@ void Behaviour::StopAllRoutines() {
     GetEngine().scheduler.StopAll(this);
 }
 
+void Behaviour::DestroyOwnNode() {
+    GetEngine().Destroy(&GetNode());
+}
+
 void Behaviour::KeepAcrossScenes() {
     Node* root = GetNode().Root();
     Scene& persistent = GetEngine().scenes.Persistent();

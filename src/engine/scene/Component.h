@@ -76,9 +76,22 @@ class Behaviour : public Component {
 
     // The persistent-instance pattern: moves this node's root to the root that survives scene loads.
     void KeepAcrossScenes();
+    // The same for the one instance of a kind: the first becomes instance and is kept; a later copy
+    // (from a scene that builds one again) destroys its node and answers false.
+    template <class T>
+    bool KeepAsTheOnly(T*& instance) {
+        if (instance && instance != this) {
+            DestroyOwnNode();
+            return false;
+        }
+        instance = static_cast<T*>(this);
+        KeepAcrossScenes();
+        return true;
+    }
 
   private:
     friend class SceneTree;
+    void DestroyOwnNode();
     bool enabled_ = true;
     bool created_ = false;
     bool started_ = false;
