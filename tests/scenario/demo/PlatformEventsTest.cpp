@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "RenderedFixture.h"
 #include "engine/Engine.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
@@ -12,13 +13,7 @@ namespace {
 // Window events as SDL delivers them, turned into the engine's pointer, back button, pause and quit.
 struct PlatformEvents : ::testing::Test {
     Engine engine;
-    SdlPlatform platform{[] {
-        SdlPlatform::Config c;
-        c.fixedStep = true;
-        c.paceFrames = false;
-        c.audio = false;
-        return c;
-    }()};
+    SdlPlatform platform{test::TestWindow()};
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         engine.scenes.Register(0, "Empty", [](Scene&) {});
