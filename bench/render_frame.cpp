@@ -29,6 +29,7 @@
 #include "engine/store/SaveStore.h"
 #include "puzzle/GameControl.h"
 #include "rules/SaveStart.h"
+#include "state/Clock.h"
 
 namespace {
 
@@ -75,6 +76,8 @@ enum class Scene { Demo, Game, Home };
 void FurnishAll(sn::Engine& engine) {
     engine.Prefs().SetInt("Novice", 1);
     engine.Prefs().SetInt("Illustrations", 4);
+    // Signed in for the day: the home itself is measured, not the sign-in panel over it.
+    engine.Prefs().SetString("signInTime", sn::Clock::FormatUtcDate(sn::Clock::System().Now()));
     const char* names[] = {"One", "Two", "Three", "Four", "Five"};
     for (int r = 0; r < sn::rules::kRoomCount; ++r) {
         std::vector<int> all;
@@ -127,7 +130,7 @@ int Measure(Scene scene) {
     }
     const int warmup = 120, measured = 600;
     std::vector<double> total, engineMs, drawMs;
-    int drawCalls = 0, triangles = 0;
+    int drawCalls = 0, triangles = 0, interfaceDraws = 0;
     double cpuStart = 0.0, mainStart = 0.0;
     for (int frame = 0; frame < warmup + measured; ++frame) {
         if (frame == warmup) {
@@ -170,13 +173,16 @@ int Measure(Scene scene) {
         total.push_back(ms(t2 - t0));
         drawCalls = frames.GetRenderer()->LastStats().drawCalls;
         triangles = frames.GetRenderer()->LastStats().triangles;
+        interfaceDraws = frames.GetRenderer()->LastStats().interfaceDraws;
     }
     const double cpuPerFrame = (CpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpuStart) / measured;
     const double mainPerFrame = (CpuMs(CLOCK_THREAD_CPUTIME_ID) - mainStart) / measured;
     const Figures f = Summarise(total), e = Summarise(engineMs), d = Summarise(drawMs);
-    fmt::print("render_frame: {}, {}x{} pixels, {}, {} draw calls, {} triangles, {} frames\n", label,
-               frames.DrawableSize().x, frames.DrawableSize().y, frames.GetRenderer()->Describe(), drawCalls,
-               triangles, measured);
+    fmt::print(
+        "render_frame: {}, {}x{} pixels, {}, {} draw calls ({} of the interface), {} triangles, {} "
+        "frames\n",
+        label, frames.DrawableSize().x, frames.DrawableSize().y, frames.GetRenderer()->Describe(), drawCalls,
+        interfaceDraws, triangles, measured);
     fmt::print("  frame  mean {:.3f} ms  p50 {:.3f} ms  p99 {:.3f} ms  max {:.3f} ms  (target p99 <= 4 ms)\n",
                f.mean, f.p50, f.p99, f.max);
     fmt::print("  engine mean {:.3f} ms  p50 {:.3f} ms  p99 {:.3f} ms\n", e.mean, e.p50, e.p99);

@@ -6,8 +6,9 @@
 //   stacknest-imgtool shape <kind> <size> <out.png>      a white anti-aliased shape: panel, pill,
 //                                                        dot, lattice, rays, or a piece mark
 //                                                        (see Marks below)
-//   stacknest-imgtool atlas <out.json> <page> <name=in.png>...   where each picture goes on one
-//                                                        atlas page (the game fills the page at load)
+//   stacknest-imgtool atlas <out.json> --page <page> <name=in.png>... [--page ...]   where each
+//                                                        picture goes on its atlas page (the game
+//                                                        fills the pages at load)
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -231,34 +232,23 @@ bool MarkAtlas(int cell, Image& image) {
 constexpr int kGutter = 8;
 constexpr int kPageWidth = 2048;
 
-int Atlas(const char* outPath, const std::string& page, int count, char** entries) {
-    struct Entry {
-        std::string name;
-        int x = 0, y = 0, width = 0, height = 0;
-    };
-    std::vector<Entry> placed;
+struct AtlasEntry {
+    std::string name;
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// One page: the tallest pictures first, in rows.
+bool LayOut(std::vector<AtlasEntry>& entries, int& width, int& height) {
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const AtlasEntry& a, const AtlasEntry& b) { return a.height > b.height; });
     int x = 0, y = 0, rowHeight = 0;
-    for (int i = 0; i < count; ++i) {
-        const std::string entry = entries[i];
-        const size_t eq = entry.find('=');
-        if (eq == std::string::npos || eq == 0) {
-            std::fprintf(stderr, "stacknest-imgtool: atlas entry \"%s\" is not name=file.png\n",
-                         entry.c_str());
-            return 2;
-        }
-        Entry e;
-        e.name = entry.substr(0, eq);
-        int channels = 0;
-        if (!stbi_info(entry.c_str() + eq + 1, &e.width, &e.height, &channels)) {
-            std::fprintf(stderr, "stacknest-imgtool: cannot read %s: %s\n", entry.c_str() + eq + 1,
-                         stbi_failure_reason());
-            return 1;
-        }
+    width = 0;
+    for (AtlasEntry& e : entries) {
         const int cellWidth = (e.width + 2 * kGutter + kGutter - 1) / kGutter * kGutter;
         const int cellHeight = (e.height + 2 * kGutter + kGutter - 1) / kGutter * kGutter;
         if (cellWidth > kPageWidth) {
             std::fprintf(stderr, "stacknest-imgtool: %s is wider than an atlas page\n", e.name.c_str());
-            return 1;
+            return false;
         }
         if (x + cellWidth > kPageWidth) {
             x = 0;
@@ -268,27 +258,65 @@ int Atlas(const char* outPath, const std::string& page, int count, char** entrie
         e.x = x + kGutter;
         e.y = y + kGutter;
         x += cellWidth;
+        width = std::max(width, x);
         rowHeight = std::max(rowHeight, cellHeight);
-        placed.push_back(e);
     }
-    int width = 0;
-    for (const Entry& e : placed) width = std::max(width, e.x + e.width + kGutter);
-    width = (width + kGutter - 1) / kGutter * kGutter;
+    height = y + rowHeight;
+    return true;
+}
+
+// args: --page <name> <name=file.png>... [--page <name> ...]
+int Atlas(const char* outPath, int count, char** args) {
+    struct Page {
+        std::string name;
+        std::vector<AtlasEntry> entries;
+        int width = 0, height = 0;
+    };
+    std::vector<Page> pages;
+    for (int i = 0; i < count; ++i) {
+        const std::string arg = args[i];
+        if (arg == "--page" && i + 1 < count) {
+            pages.push_back({args[++i], {}, 0, 0});
+            continue;
+        }
+        const size_t eq = arg.find('=');
+        if (pages.empty() || eq == std::string::npos || eq == 0) {
+            std::fprintf(stderr, "stacknest-imgtool: atlas entry \"%s\" is not name=file.png after --page\n",
+                         arg.c_str());
+            return 2;
+        }
+        AtlasEntry e;
+        e.name = arg.substr(0, eq);
+        int channels = 0;
+        if (!stbi_info(arg.c_str() + eq + 1, &e.width, &e.height, &channels)) {
+            std::fprintf(stderr, "stacknest-imgtool: cannot read %s: %s\n", arg.c_str() + eq + 1,
+                         stbi_failure_reason());
+            return 1;
+        }
+        pages.back().entries.push_back(e);
+    }
+    for (Page& p : pages)
+        if (!LayOut(p.entries, p.width, p.height)) return 1;
     FILE* f = std::fopen(outPath, "w");
     if (!f) {
         std::fprintf(stderr, "stacknest-imgtool: cannot write %s\n", outPath);
         return 1;
     }
-    std::fprintf(
-        f, "{\n  \"pages\": [\n    {\n      \"name\": \"%s\",\n      \"width\": %d,\n      \"height\": %d,\n",
-        page.c_str(), width, y + rowHeight);
-    std::fprintf(f, "      \"gutter\": %d,\n      \"pictures\": {", kGutter);
-    for (size_t i = 0; i < placed.size(); ++i) {
-        const Entry& e = placed[i];
-        std::fprintf(f, "%s\n        \"%s\": [%d, %d, %d, %d]", i ? "," : "", e.name.c_str(), e.x, e.y,
-                     e.width, e.height);
+    std::fprintf(f, "{\n  \"pages\": [");
+    for (size_t k = 0; k < pages.size(); ++k) {
+        const Page& p = pages[k];
+        std::fprintf(f,
+                     "%s\n    {\n      \"name\": \"%s\",\n      \"width\": %d,\n      \"height\": %d,\n"
+                     "      \"gutter\": %d,\n      \"pictures\": {",
+                     k ? "," : "", p.name.c_str(), p.width, p.height, kGutter);
+        for (size_t i = 0; i < p.entries.size(); ++i) {
+            const AtlasEntry& e = p.entries[i];
+            std::fprintf(f, "%s\n        \"%s\": [%d, %d, %d, %d]", i ? "," : "", e.name.c_str(), e.x, e.y,
+                         e.width, e.height);
+        }
+        std::fprintf(f, "\n      }\n    }");
     }
-    std::fprintf(f, "\n      }\n    }\n  ]\n}\n");
+    std::fprintf(f, "\n  ]\n}\n");
     return std::fclose(f) == 0 ? 0 : 1;
 }
 
@@ -298,7 +326,7 @@ int Usage() {
                  "       stacknest-imgtool overlay <base.png> <top.png> <out.png>\n"
                  "       stacknest-imgtool shape <kind> <size> <out.png>\n"
                  "       stacknest-imgtool marks <cell> <out.png>\n"
-                 "       stacknest-imgtool atlas <out.json> <page> <name=in.png>...\n");
+                 "       stacknest-imgtool atlas <out.json> --page <page> <name=in.png>... [--page ...]\n");
     return 2;
 }
 
@@ -307,7 +335,7 @@ int Usage() {
 int main(int argc, char** argv) {
     if (argc < 4) return Usage();
     const std::string mode = argv[1];
-    if (mode == "atlas") return Atlas(argv[2], argv[3], argc - 4, argv + 4);
+    if (mode == "atlas") return Atlas(argv[2], argc - 3, argv + 3);
     Image image;
     if (mode == "silhouette" || mode == "dim") {
         if (argc != 4 || !Load(argv[2], image)) return argc != 4 ? Usage() : 1;

@@ -9,9 +9,19 @@
 
 namespace sn {
 
+namespace {
+
+int CellSize(int picture, int gutter) {
+    return (picture + 2 * gutter + TextureAtlas::kAlign - 1) / TextureAtlas::kAlign * TextureAtlas::kAlign;
+}
+
+}  // namespace
+
 void TextureAtlas::Clear() {
     pages_.clear();
     places_.clear();
+    asked_.clear();
+    wanted_.clear();
 }
 
 bool TextureAtlas::Load(const std::string& path) {
@@ -35,15 +45,18 @@ bool TextureAtlas::Load(const std::string& path) {
         page.width = p.value("width", 0);
         page.height = p.value("height", 0);
         page.gutter = p.value("gutter", 0);
-        if (page.width <= 0 || page.height <= 0 || page.width > 8192 || page.height > 8192 || page.gutter < 0)
+        if (page.width <= 0 || page.height <= 0 || page.width > 8192 || page.height > 8192 ||
+            page.width % kAlign || page.height % kAlign || page.gutter < 0)
             return fail(fmt::format("page \"{}\" has no sensible size", name));
         for (const auto& [picture, r] : p["pictures"].items()) {
             if (!r.is_array() || r.size() != 4 ||
                 !std::all_of(r.begin(), r.end(), [](auto& v) { return v.is_number_integer(); }))
                 return fail(fmt::format("picture \"{}\" has no [left, top, width, height]", picture));
             const glm::ivec4 px{r[0].get<int>(), r[1].get<int>(), r[2].get<int>(), r[3].get<int>()};
-            if (px.x < page.gutter || px.y < page.gutter || px.z <= 0 || px.w <= 0 ||
-                px.x + px.z + page.gutter > page.width || px.y + px.w + page.gutter > page.height)
+            const int g = page.gutter;
+            if (px.x < g || px.y < g || px.z <= 0 || px.w <= 0 || (px.x - g) % kAlign ||
+                (px.y - g) % kAlign || px.x - g + CellSize(px.z, g) > page.width ||
+                px.y - g + CellSize(px.w, g) > page.height)
                 return fail(fmt::format("picture \"{}\" does not fit its page", picture));
             if (places_.count(picture)) return fail(fmt::format("picture \"{}\" is placed twice", picture));
             const glm::vec2 size{float(page.width), float(page.height)};
@@ -51,9 +64,8 @@ bool TextureAtlas::Load(const std::string& path) {
                 name,
                 px,
                 {float(px.x) / size.x, float(px.y) / size.y, float(px.z) / size.x, float(px.w) / size.y}};
-            page.pictures.push_back(picture);
         }
-        pages_[name] = std::move(page);
+        pages_[name] = page;
     }
     return true;
 }
@@ -61,7 +73,17 @@ bool TextureAtlas::Load(const std::string& path) {
 const TextureAtlas::Place* TextureAtlas::Find(const std::string& texture) const {
     if (places_.empty()) return nullptr;
     auto it = places_.find(texture);
-    return it == places_.end() ? nullptr : &it->second;
+    if (it == places_.end()) return nullptr;
+    if (bool& asked = asked_[texture]; !asked) {
+        asked = true;
+        wanted_.push_back(texture);
+    }
+    return &it->second;
+}
+
+glm::ivec2 TextureAtlas::PageSize(const std::string& name) const {
+    auto it = pages_.find(name);
+    return it == pages_.end() ? glm::ivec2(0) : glm::ivec2(it->second.width, it->second.height);
 }
 
 glm::vec4 TextureAtlas::OnPage(const Place& place, const glm::vec4& uv) {
@@ -69,35 +91,38 @@ glm::vec4 TextureAtlas::OnPage(const Place& place, const glm::vec4& uv) {
     return {r.x + uv.x * r.z, r.y + uv.y * r.w, uv.z * r.z, uv.w * r.w};
 }
 
-Bitmap TextureAtlas::Compose(const std::string& name, const std::string& root) {
-    auto it = pages_.find(name);
-    if (it == pages_.end()) return Bitmap();
-    const Page& page = it->second;
-    Bitmap out(page.width, page.height);
-    const int g = page.gutter;
-    for (const std::string& picture : page.pictures) {
-        auto place = places_.find(picture);
-        if (place == places_.end()) continue;
-        const glm::ivec4 px = place->second.pixels;
-        Bitmap b;
-        std::string error;
-        if (!b.Load(root + "/" + picture + ".png", &error) || b.width != px.z || b.height != px.w) {
-            LogWarnF("atlas \"{}\": picture \"{}\" {}; drawn from its own texture", name, picture,
-                     b.Empty() ? error : fmt::format("is {}x{}, not {}x{}", b.width, b.height, px.z, px.w));
-            places_.erase(place);
-            continue;
-        }
-        for (int y = -g; y < px.w + g; ++y) {
-            const uint8_t* from = &b.pixels[size_t(std::clamp(y, 0, px.w - 1)) * size_t(px.z) * 4];
-            uint8_t* row = &out.pixels[(size_t(px.y + y) * size_t(out.width) + size_t(px.x)) * 4];
-            std::copy_n(from, size_t(px.z) * 4, row);
-            for (int x = 1; x <= g; ++x) {
-                std::copy_n(from, 4, row - x * 4);
-                std::copy_n(from + (px.z - 1) * 4, 4, row + (px.z - 1 + x) * 4);
-            }
-        }
-    }
+std::vector<std::string> TextureAtlas::TakeWanted() {
+    std::vector<std::string> out;
+    out.swap(wanted_);
     return out;
+}
+
+bool TextureAtlas::ComposeCell(const std::string& picture, const std::string& root, Cell& cell) {
+    cell = Cell();
+    auto place = places_.find(picture);
+    if (place == places_.end()) return false;
+    const glm::ivec4 px = place->second.pixels;
+    const int g = pages_[place->second.page].gutter;
+    cell.page = place->second.page;
+    cell.origin = {px.x - g, px.y - g};
+    cell.pixels = Bitmap(CellSize(px.z, g), CellSize(px.w, g));
+    Bitmap b;
+    std::string error;
+    if (!b.Load(root + "/" + picture + ".png", &error) || b.width != px.z || b.height != px.w) {
+        LogWarnF("atlas \"{}\": picture \"{}\" {}; drawn from its own texture", place->second.page, picture,
+                 b.Empty() ? error : fmt::format("is {}x{}, not {}x{}", b.width, b.height, px.z, px.w));
+        places_.erase(place);
+        return false;
+    }
+    Bitmap& out = cell.pixels;
+    for (int y = 0; y < out.height; ++y) {
+        const uint8_t* from = &b.pixels[size_t(std::clamp(y - g, 0, px.w - 1)) * size_t(px.z) * 4];
+        uint8_t* row = &out.pixels[size_t(y) * size_t(out.width) * 4];
+        for (int x = 0; x < g; ++x) std::copy_n(from, 4, row + x * 4);
+        std::copy_n(from, size_t(px.z) * 4, row + g * 4);
+        for (int x = g + px.z; x < out.width; ++x) std::copy_n(from + (px.z - 1) * 4, 4, row + x * 4);
+    }
+    return true;
 }
 
 }  // namespace sn

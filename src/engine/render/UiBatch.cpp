@@ -20,14 +20,49 @@ void UiBatch::Clear() {
     passes.clear();
 }
 
-void UiBatch::Append(const std::string& texture, bool glyphs, const ColorVertex* v, size_t n) {
-    if (n == 0) return;
+bool UiBatch::Open::Overlaps(const Rect& r) const {
+    // Touching counts: filtering reaches a little past an edge.
+    for (const Rect& o : rects)
+        if (r.lo.x <= o.hi.x && o.lo.x <= r.hi.x && r.lo.y <= o.hi.y && o.lo.y <= r.hi.y) return true;
+    return false;
+}
+
+void UiBatch::Place(const std::string& texture, bool glyphs) {
+    if (element_.empty()) return;
     const int pass = int(passes.size()) - 1;
-    if (draws.empty() || draws.back().pass != pass || draws.back().glyphs != glyphs ||
-        draws.back().texture != texture)
-        draws.push_back({pass, texture, glyphs, uint32_t(vertices.size()), 0});
-    vertices.insert(vertices.end(), v, v + n);
-    draws.back().count += uint32_t(n);
+    const glm::mat4& vp = passes.back().viewProjection;
+    Rect r{glm::vec2(1e30f), glm::vec2(-1e30f)};
+    for (const ColorVertex& v : element_) {
+        const glm::vec4 clip = vp * glm::vec4(v.position, 1.0f);
+        const glm::vec2 p = std::abs(clip.w) > 1e-12f ? glm::vec2(clip) / clip.w : glm::vec2(clip);
+        r.lo = glm::min(r.lo, p);
+        r.hi = glm::max(r.hi, p);
+    }
+    // Shrunk to nothing (a panel scaled to zero while it opens): nothing to draw.
+    if (!(r.hi.x > r.lo.x && r.hi.y > r.lo.y)) {
+        element_.clear();
+        return;
+    }
+    size_t target = openCount_;
+    for (size_t i = openCount_; i-- > 0;) {
+        const Open& d = open_[i];
+        if (d.pass != pass) break;
+        if (d.glyphs == glyphs && d.texture == texture) target = i;
+        if (d.Overlaps(r)) break;
+    }
+    if (target == openCount_) {
+        if (open_.size() == openCount_) open_.emplace_back();
+        Open& d = open_[openCount_++];
+        d.pass = pass;
+        d.texture = texture;
+        d.glyphs = glyphs;
+        d.vertices.clear();
+        d.rects.clear();
+    }
+    Open& d = open_[target];
+    d.vertices.insert(d.vertices.end(), element_.begin(), element_.end());
+    d.rects.push_back(r);
+    element_.clear();
 }
 
 namespace {
@@ -44,6 +79,7 @@ bool RectOf(const Node& node, glm::vec2& lo, glm::vec2& hi) {
 
 void UiBatch::Build(Engine& engine, FontSet* fonts, const TextureAtlas* atlas) {
     Clear();
+    openCount_ = 0;
     atlas_ = atlas;
     const glm::mat4 screen = glm::orthoLH_NO(0.0f, float(std::max(1, engine.screen.width)), 0.0f,
                                              float(std::max(1, engine.screen.height)), -1000.0f, 1000.0f);
@@ -60,6 +96,12 @@ void UiBatch::Build(Engine& engine, FontSet* fonts, const TextureAtlas* atlas) {
                 AddText(*text, *canvas, world, *fonts);
         }
     }
+    for (size_t i = 0; i < openCount_; ++i) {
+        const Open& d = open_[i];
+        draws.push_back(
+            {d.pass, d.texture, d.glyphs, uint32_t(vertices.size()), uint32_t(d.vertices.size())});
+        vertices.insert(vertices.end(), d.vertices.begin(), d.vertices.end());
+    }
 }
 
 void UiBatch::AddImage(const Image& image, const glm::mat4& world) {
@@ -72,17 +114,11 @@ void UiBatch::AddImage(const Image& image, const glm::mat4& world) {
     const std::string& texture = place ? place->page : image.sprite.texture;
     const glm::vec2 uvAt = place ? glm::vec2(place->uvRect) : glm::vec2(0.0f);
     const glm::vec2 uvSize = place ? glm::vec2(place->uvRect.z, place->uvRect.w) : glm::vec2(1.0f);
-    ColorVertex buffer[64];
-    size_t n = 0;
     for (const UiPoint& p : points_) {
         const glm::vec2 uv = uvAt + glm::vec2(p.uv.x, 1.0f - p.uv.y) * uvSize;
-        buffer[n++] = {glm::vec3(world * glm::vec4(p.position, 0.0f, 1.0f)), uv, color};
-        if (n == std::size(buffer)) {
-            Append(texture, false, buffer, n);
-            n = 0;
-        }
+        element_.push_back({glm::vec3(world * glm::vec4(p.position, 0.0f, 1.0f)), uv, color});
     }
-    Append(texture, false, buffer, n);
+    Place(texture, false);
 }
 
 void UiBatch::AddText(const Text& text, const Canvas& canvas, const glm::mat4& world, FontSet& fonts) {
@@ -123,9 +159,9 @@ void UiBatch::AddText(const Text& text, const Canvas& canvas, const glm::mat4& w
         ColorVertex v1{at(b.x, a.y), {float(q.atlasMax.x), float(q.atlasMax.y)}, color};
         ColorVertex v2{at(b.x, b.y), {float(q.atlasMax.x), float(q.atlasMin.y)}, color};
         ColorVertex v3{at(a.x, b.y), {float(q.atlasMin.x), float(q.atlasMin.y)}, color};
-        const ColorVertex quad[6] = {v0, v1, v2, v0, v2, v3};
-        Append(std::string(), true, quad, 6);
+        element_.insert(element_.end(), {v0, v1, v2, v0, v2, v3});
     }
+    Place(std::string(), true);
 }
 
 }  // namespace sn

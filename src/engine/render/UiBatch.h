@@ -17,7 +17,8 @@ class Text;
 class TextureAtlas;
 
 // The interface of a frame as triangles: canvases by sort order, each in hierarchy pre-order
-// (later siblings on top). Runs of triangles that share a texture become one draw.
+// (later siblings on top). An element joins an earlier draw of its texture when nothing drawn
+// since then overlaps it, so the order on screen stays as the hierarchy says with few draws.
 class UiBatch {
   public:
     struct Draw {
@@ -41,9 +42,26 @@ class UiBatch {
   private:
     void AddImage(const Image& image, const glm::mat4& world);
     void AddText(const Text& text, const Canvas& canvas, const glm::mat4& world, FontSet& fonts);
-    void Append(const std::string& texture, bool glyphs, const ColorVertex* v, size_t n);
+    // The triangles of one element go to `element_`, then into the draw Place picks.
+    void Place(const std::string& texture, bool glyphs);
+
+    struct Rect {
+        glm::vec2 lo, hi;
+    };
+    // A draw being gathered: its triangles, and the screen rectangles of the elements in it.
+    struct Open {
+        int pass = 0;
+        std::string texture;
+        bool glyphs = false;
+        std::vector<ColorVertex> vertices;
+        std::vector<Rect> rects;
+        bool Overlaps(const Rect& r) const;
+    };
+    std::vector<Open> open_;  // kept between frames for their storage
+    size_t openCount_ = 0;
 
     const TextureAtlas* atlas_ = nullptr;
+    std::vector<ColorVertex> element_;
     std::vector<UiPoint> points_;
     TextBlock block_;
 };

@@ -35,37 +35,57 @@ struct TextureAtlasTest : ::testing::Test {
     }
 };
 
+// A is 4 x 4 in a 24 x 24 cell (its gutter of 8 rounded up to whole cells of 8), B 16 x 16 in 32 x 32.
 constexpr const char* kTwoPictures = R"({"pages": [{"name": "Atlas/P", "width": 64, "height": 32, "gutter": 8,
-    "pictures": {"A": [8, 8, 4, 4], "B": [36, 8, 16, 16]}}]})";
+    "pictures": {"A": [8, 8, 4, 4], "B": [32, 8, 16, 16]}}]})";
 
-TEST_F(TextureAtlasTest, ComposesThePageWithEachPictureInPlaceAndItsEdgesInTheGutter) {
+TEST_F(TextureAtlasTest, APictureIsAskedForOnceWhenFirstFoundAndComposedWithItsEdgesInTheGutter) {
     Picture("A", 4, 4);
     Picture("B", 16, 16);
     TextureAtlas atlas;
     ASSERT_TRUE(atlas.Load(Layout(kTwoPictures)));
     ASSERT_TRUE(atlas.IsPage("Atlas/P"));
-    const Bitmap page = atlas.Compose("Atlas/P", dir);
-    ASSERT_EQ(page.width, 64);
-    ASSERT_EQ(page.height, 32);
-    EXPECT_EQ(page.At(8 + 3, 8 + 2), glm::u8vec4(3, 2, 7, 255));
-    EXPECT_EQ(page.At(36 + 15, 8 + 9), glm::u8vec4(15, 9, 7, 255));
-    // The gutter repeats the nearest edge pixel, corners included, as far as the gutter reaches.
-    EXPECT_EQ(page.At(0, 0), glm::u8vec4(0, 0, 7, 255));
-    EXPECT_EQ(page.At(8 + 4 + 7, 8 + 1), glm::u8vec4(3, 1, 7, 255));
-    EXPECT_EQ(page.At(36 - 8, 8 + 16 + 7), glm::u8vec4(0, 15, 7, 255));
-    EXPECT_EQ(page.At(59, 31), glm::u8vec4(15, 15, 7, 255));
+    EXPECT_EQ(atlas.PageSize("Atlas/P"), glm::ivec2(64, 32));
+    EXPECT_TRUE(atlas.TakeWanted().empty());
+    ASSERT_TRUE(atlas.Find("B"));
+    atlas.Find("B");
+    EXPECT_EQ(atlas.Find("C"), nullptr);
+    EXPECT_EQ(atlas.TakeWanted(), std::vector<std::string>{"B"});
+    atlas.Find("B");
+    EXPECT_TRUE(atlas.TakeWanted().empty());
+
+    TextureAtlas::Cell cell;
+    ASSERT_TRUE(atlas.ComposeCell("B", dir, cell));
+    EXPECT_EQ(cell.page, "Atlas/P");
+    EXPECT_EQ(cell.origin, glm::ivec2(24, 0));
+    ASSERT_EQ(cell.pixels.width, 32);
+    ASSERT_EQ(cell.pixels.height, 32);
+    EXPECT_EQ(cell.pixels.At(8 + 15, 8 + 9), glm::u8vec4(15, 9, 7, 255));
+    // The gutter repeats the nearest edge pixel, corners included.
+    EXPECT_EQ(cell.pixels.At(0, 0), glm::u8vec4(0, 0, 7, 255));
+    EXPECT_EQ(cell.pixels.At(31, 12), glm::u8vec4(15, 4, 7, 255));
+    EXPECT_EQ(cell.pixels.At(3, 31), glm::u8vec4(0, 15, 7, 255));
+
+    ASSERT_TRUE(atlas.ComposeCell("A", dir, cell));
+    EXPECT_EQ(cell.origin, glm::ivec2(0, 0));
+    ASSERT_EQ(cell.pixels.width, 24);
+    EXPECT_EQ(cell.pixels.At(23, 23), glm::u8vec4(3, 3, 7, 255));
     EXPECT_TRUE(logged.empty());
 }
 
 TEST_F(TextureAtlasTest, APictureMissingOrOfAnotherSizeLeavesTheAtlasAndTheRestStays) {
-    Picture("B", 8, 8);  // laid out as 16 x 16; A has no file at all
+    Picture("A", 4, 4);
+    Picture("B", 8, 8);  // laid out as 16 x 16
     TextureAtlas atlas;
     ASSERT_TRUE(atlas.Load(Layout(kTwoPictures)));
-    ASSERT_TRUE(atlas.Find("A") && atlas.Find("B"));
-    const Bitmap page = atlas.Compose("Atlas/P", dir);
-    EXPECT_EQ(page.width, 64);
-    EXPECT_EQ(atlas.Find("A"), nullptr);
+    TextureAtlas::Cell cell;
+    EXPECT_FALSE(atlas.ComposeCell("B", dir, cell));
     EXPECT_EQ(atlas.Find("B"), nullptr);
+    ASSERT_EQ(cell.pixels.width, 32);  // cleared, for draws already made
+    EXPECT_EQ(cell.pixels.At(12, 12), glm::u8vec4(0, 0, 0, 0));
+    std::filesystem::remove(dir + "/A.png");
+    EXPECT_FALSE(atlas.ComposeCell("A", dir, cell));
+    EXPECT_EQ(atlas.Find("A"), nullptr);
     EXPECT_EQ(logged.size(), 2u);
 }
 
@@ -78,6 +98,8 @@ TEST_F(TextureAtlasTest, ABrokenLayoutIsLoggedOnceAndLeavesEveryPictureOnItsOwn)
             "pictures": {"A": [8, 8, 4]}}]})",
         R"({"pages": [{"name": "Atlas/P", "width": 48, "height": 32, "gutter": 8,
             "pictures": {"A": [40, 8, 16, 16]}}]})",  // past the right edge
+        R"({"pages": [{"name": "Atlas/P", "width": 48, "height": 32, "gutter": 8,
+            "pictures": {"A": [12, 8, 4, 4]}}]})",    // a cell off the grid of 8
         R"({"pages": [{"name": "Atlas/P", "width": 48, "height": 32, "gutter": 8, "pictures": {"A": [8, 8, 4, 4]}},
                       {"name": "Atlas/Q", "width": 48, "height": 32, "gutter": 8, "pictures": {"A": [8, 8, 4, 4]}}]})",
     };

@@ -49,6 +49,33 @@ TEST_F(UiBatchTest, CanvasesBySortOrderThenEachInHierarchyOrder) {
     EXPECT_EQ(batch.draws[3].pass, 1);
 }
 
+TEST_F(UiBatchTest, AnElementJoinsAnEarlierDrawOfItsPictureOnlyPastWhatItDoesNotOverlap) {
+    Node* c = CanvasNode("canvas", 0);
+    // Three badges in a column, each a picture under a label: the pictures make one draw, the
+    // labels another.
+    for (int i = 0; i < 3; ++i) {
+        Picture(c, "badge", "A", {0, float(i) * 300});
+        Picture(c, "label", "B", {0, float(i) * 300 + 20});
+    }
+    // Over the first label: drawn after it, so it cannot join the pictures' draw.
+    Picture(c, "cover", "A", {0, 30});
+    // Opening, scaled to nothing: it draws nothing.
+    Picture(c, "shut", "C", {600, 0})->GetNode().SetLocalScale(glm::vec3(0.0f));
+    run.Frame();
+    batch.Build(engine, nullptr);
+    EXPECT_EQ(Textures(), (std::vector<std::string>{"A", "B", "A"}));
+    ASSERT_EQ(batch.draws.size(), 3u);
+    EXPECT_EQ(batch.draws[0].count, 18u);
+    EXPECT_EQ(batch.draws[1].count, 18u);
+    EXPECT_EQ(batch.draws[2].count, 6u);
+    uint32_t next = 0;
+    for (const auto& d : batch.draws) {
+        EXPECT_EQ(d.first, next);
+        next += d.count;
+    }
+    EXPECT_EQ(next, uint32_t(batch.vertices.size()));
+}
+
 TEST_F(UiBatchTest, ElementsLandOnTheirScreenRectangle) {
     Node* c = CanvasNode("canvas", 0);
     Image* image = Picture(c, "box", "", {200, -300});

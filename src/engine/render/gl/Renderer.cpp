@@ -1,6 +1,7 @@
 #include "engine/render/gl/Renderer.h"
 
 #include <filesystem>
+#include <tuple>
 
 #include <fmt/format.h>
 
@@ -127,12 +128,13 @@ const Renderer::GpuMesh* Renderer::MeshFor(const std::shared_ptr<const Mesh>& me
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    // Per instance: the model matrix (4 columns), the normal matrix (3) and the colour.
+    // Per instance: the model matrix (4 columns), the normal matrix (3), the colour, and the glow
+    // with the highlight's strength.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     const auto instanceStride = GLsizei(kInstanceFloats * sizeof(float));
-    const GLint sizes[] = {4, 4, 4, 4, 3, 3, 3, 4};
+    const GLint sizes[] = {4, 4, 4, 4, 3, 3, 3, 4, 4};
     size_t offset = 0;
-    for (GLuint a = 0; a < 8; ++a) {
+    for (GLuint a = 0; a < 9; ++a) {
         glEnableVertexAttribArray(3 + a);
         glVertexAttribPointer(3 + a, sizes[a], GL_FLOAT, GL_FALSE, instanceStride,
                               reinterpret_cast<void*>(offset * sizeof(float)));
@@ -207,15 +209,14 @@ Renderer::LitProgram* Renderer::Lit(const Material& material) {
     std::string error;
     if (!slot->program.Build(
             vertex.c_str(), fragment.c_str(),
-            "aPosition,aNormal,aUv,aModel0,aModel1,aModel2,aModel3,aNormal0,aNormal1,aNormal2,aColor",
+            "aPosition,aNormal,aUv,aModel0,aModel1,aModel2,aModel3,aNormal0,aNormal1,aNormal2,aColor,"
+            "aGlowSpecular",
             error)) {
         LogErrorF("the lit shader does not build ({} directional, {} point lights): {}", directional, points,
                   error);
         return nullptr;
     }
     GlProgram& p = slot->program;
-    slot->emissive = p.Uniform("uEmissive");
-    slot->specular = p.Uniform("uSpecular");
     slot->shininess = p.Uniform("uShininess");
     p.Use();
     p.Set("uTexture", 0);
@@ -280,18 +281,19 @@ void Renderer::DrawMeshes(const RenderList::MeshItem* items, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const glm::mat4& model = items[i].model;
         const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
-        const glm::vec4& colour = items[i].renderer->material.color;
+        const Material& material = items[i].renderer->material;
+        const glm::vec4& colour = material.color;
         const glm::vec3 c = RenderList::ToLinear(glm::vec3(colour));
+        const glm::vec3& glow = material.emissive;
         instances_.insert(instances_.end(), &model[0][0], &model[0][0] + 16);
         instances_.insert(instances_.end(), &normal[0][0], &normal[0][0] + 9);
-        instances_.insert(instances_.end(), {c.r, c.g, c.b, colour.a});
+        instances_.insert(instances_.end(),
+                          {c.r, c.g, c.b, colour.a, glow.r, glow.g, glow.b, material.specular});
     }
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(instances_.size() * sizeof(float)), instances_.data(),
                  GL_STREAM_DRAW);
     glBindVertexArray(g->vao);
-    glUniform3f(lit->emissive, m.emissive.r, m.emissive.g, m.emissive.b);
-    glUniform1f(lit->specular, m.specular);
     glUniform1f(lit->shininess, std::max(1.0f, m.shininess));
     if (!m.texture.empty()) glBindTexture(GL_TEXTURE_2D, textures_.Get(m.texture).id);
     glDrawElementsInstanced(GL_TRIANGLES, g->count, GL_UNSIGNED_INT, nullptr, GLsizei(count));
@@ -301,14 +303,18 @@ void Renderer::DrawMeshes(const RenderList::MeshItem* items, size_t count) {
 
 namespace {
 
-// Meshes that can share one draw: the same mesh and the same material but for its colour.
+// The part of a material that is the program and its uniforms; colour, glow and highlight
+// strength travel with each instance.
+auto Kind(const Material& m) {
+    return std::make_tuple(m.unlit, m.vertexLit, m.specular > 0.0f, m.shininess);
+}
+
+// Meshes that can share one draw: the same mesh, texture and kind of material.
 bool SameBatch(const RenderList::MeshItem& a, const RenderList::MeshItem& b) {
     const MeshRenderer& x = *a.renderer;
     const MeshRenderer& y = *b.renderer;
     return x.mesh == y.mesh && x.material.texture == y.material.texture &&
-           x.material.emissive == y.material.emissive && x.material.unlit == y.material.unlit &&
-           x.material.vertexLit == y.material.vertexLit && x.material.specular == y.material.specular &&
-           x.material.shininess == y.material.shininess;
+           Kind(x.material) == Kind(y.material);
 }
 
 }  // namespace
@@ -344,6 +350,7 @@ void Renderer::UploadAtlas() {
 
 void Renderer::DrawUi(Engine& engine) {
     ui_.Build(engine, &fonts_, &pictures_);
+    textures_.FillAtlas();
     if (ui_.vertices.empty()) return;
     UploadAtlas();
     glDisable(GL_DEPTH_TEST);
@@ -372,6 +379,7 @@ void Renderer::DrawUi(Engine& engine) {
         glBindTexture(GL_TEXTURE_2D, glyphs ? atlas_ : textures_.Get(d.texture).id);
         glDrawArrays(GL_TRIANGLES, GLint(d.first), GLsizei(d.count));
         ++stats_.drawCalls;
+        ++stats_.interfaceDraws;
         stats_.triangles += int(d.count / 3);
     }
 }
@@ -387,6 +395,7 @@ void Renderer::Render(Engine& engine, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
     Camera* cam = engine.MainCamera();
     if (cam) list_.Collect(engine, *cam, &pictures_);
+    textures_.FillAtlas();
     const glm::vec4 clear = cam ? cam->clearColor : glm::vec4(0.08f, 0.08f, 0.1f, 1.0f);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClearDepthf(1.0f);
@@ -417,7 +426,10 @@ void Renderer::Render(Engine& engine, int width, int height) {
                 const float ka = groupKey_[ma], kb = groupKey_[mb];
                 return ka != kb ? ka < kb : ma < mb;
             }
-            return a.renderer->material.texture < b.renderer->material.texture;
+            const Material& x = a.renderer->material;
+            const Material& y = b.renderer->material;
+            if (x.texture != y.texture) return x.texture < y.texture;
+            return Kind(x) < Kind(y);
         });
         for (size_t i = 0; i < list_.opaque.size();) {
             size_t j = i + 1;

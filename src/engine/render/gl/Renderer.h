@@ -27,6 +27,7 @@ class Renderer {
     struct Stats {
         int drawCalls = 0;
         int triangles = 0;
+        int interfaceDraws = 0;  // of drawCalls, the interface's
     };
 
     Renderer();
@@ -62,8 +63,9 @@ class Renderer {
     // Draws items that share a mesh and a material (but for colour) as one instanced draw.
     void DrawMeshes(const RenderList::MeshItem* items, size_t count);
     std::vector<float> instances_;
-    std::unordered_map<const Mesh*, float> groupKey_;      // nearest drawing key of each mesh this frame
-    static constexpr size_t kInstanceFloats = 16 + 9 + 4;  // model matrix, normal matrix, colour
+    std::unordered_map<const Mesh*, float> groupKey_;  // nearest drawing key of each mesh this frame
+    // Model matrix, normal matrix, colour, glow and highlight strength.
+    static constexpr size_t kInstanceFloats = 16 + 9 + 4 + 4;
     void DrawColorRun(const RenderList::ColorRun& run);
     void DrawUi(Engine& engine);
     void UploadAtlas();
@@ -72,7 +74,7 @@ class Renderer {
     // The lit program made for one set of light counts and one kind of material.
     struct LitProgram {
         GlProgram program;
-        GLint emissive = -1, specular = -1, shininess = -1;
+        GLint shininess = -1;
         uint64_t frameSet = 0;  // the frame its scene-wide uniforms were last set for
         bool valid = false;
     };

@@ -11,7 +11,6 @@ namespace sn::gl::shaders {
 // under an orthographic camera and a directional light a flat face receives the same light at every
 // point, so broad, flat-topped shapes look the same for a fraction of the work.
 inline constexpr const char* kLighting = R"(
-uniform float uSpecular;
 uniform float uShininess;
 uniform vec3 uAmbientSky;
 uniform vec3 uAmbientGround;
@@ -28,7 +27,7 @@ uniform vec3 uPointColor[POINTS];
 #endif
 
 // Light falling on the surface (multiplies its colour) and light it reflects (added).
-void Shade(vec3 n, vec3 world, out vec3 light, out vec3 reflected) {
+void Shade(vec3 n, vec3 world, float specular, out vec3 light, out vec3 reflected) {
     vec3 v = uOrthographic == 1 ? -uViewDir : normalize(uEye - world);
     light = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
     vec3 spec = vec3(0.0);
@@ -53,12 +52,13 @@ void Shade(vec3 n, vec3 world, out vec3 light, out vec3 reflected) {
     }
 #endif
     float rim = 1.0 - max(dot(n, v), 0.0);
-    reflected = spec * uSpecular + uAmbientSky * (rim * rim * rim * 0.12);
+    reflected = spec * specular + uAmbientSky * (rim * rim * rim * 0.12);
 }
 )";
 
-// Meshes are drawn instanced: each instance brings its model matrix, its normal matrix and its
-// colour (linear light), so every piece sharing a mesh and a material goes in one draw.
+// Meshes are drawn instanced: each instance brings its model matrix, its normal matrix, its
+// colour (linear light), its glow and the strength of its highlight, so every piece sharing a mesh
+// and a kind of material goes in one draw.
 inline constexpr const char* kLitVertexBody = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -71,6 +71,7 @@ in vec3 aNormal0;
 in vec3 aNormal1;
 in vec3 aNormal2;
 in vec4 aColor;
+in vec4 aGlowSpecular;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
@@ -80,15 +81,18 @@ out vec3 vReflected;
 #else
 out vec3 vWorld;
 out vec3 vNormal;
+out vec4 vGlowSpecular;
 #endif
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vec3 normal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
 #if VERTEX_LIT
-    Shade(normalize(normal), world.xyz, vLight, vReflected);
+    Shade(normalize(normal), world.xyz, aGlowSpecular.w, vLight, vReflected);
+    vReflected += aGlowSpecular.rgb;
 #else
     vWorld = world.xyz;
     vNormal = normal;
+    vGlowSpecular = aGlowSpecular;
 #endif
     vUv = aUv;
     vColor = aColor;
@@ -106,8 +110,8 @@ in vec3 vReflected;
 #else
 in vec3 vWorld;
 in vec3 vNormal;
+in vec4 vGlowSpecular;
 #endif
-uniform vec3 uEmissive;
 #if TEXTURED
 uniform sampler2D uTexture;
 #endif
@@ -123,17 +127,16 @@ void main() {
     alpha *= tex.a;
 #endif
 #if UNLIT
-    vec3 color = albedo;
+    vec3 color = albedo + vGlowSpecular.rgb;
 #elif VERTEX_LIT
     vec3 color = albedo * vLight + vReflected;
 #else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 light, reflected;
-    Shade(n, vWorld, light, reflected);
-    vec3 color = albedo * light + reflected;
+    Shade(n, vWorld, vGlowSpecular.w, light, reflected);
+    vec3 color = albedo * light + reflected + vGlowSpecular.rgb;
 #endif
-    color += uEmissive;
     outColor = vec4(sqrt(clamp(color, 0.0, 1.0)) * alpha, alpha);
 }
 )";

@@ -1,5 +1,7 @@
 #include "engine/render/gl/TextureCache.h"
 
+#include <algorithm>
+
 #include "engine/core/Log.h"
 
 namespace sn::gl {
@@ -49,6 +51,45 @@ GlTexture TextureCache::Upload(const Bitmap& b, bool mipmaps) {
     return t;
 }
 
+GlTexture TextureCache::AtlasPage(glm::ivec2 size) {
+    GlTexture t;
+    t.width = size.x;
+    t.height = size.y;
+    glGenTextures(1, &t.id);
+    glBindTexture(GL_TEXTURE_2D, t.id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    // Left unset: only the cells of pictures put in are ever sampled.
+    for (int level = 0; level < TextureAtlas::kLevels; ++level)
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, size.x >> level),
+                     std::max(1, size.y >> level), 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Past the levels a cell keeps exact, neighbours would mix: a picture shown at under an eighth
+    // of its size stays at the last of them.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, TextureAtlas::kLevels - 1);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_NEAREST);
+    return t;
+}
+
+void TextureCache::FillAtlas() {
+    if (!atlas_) return;
+    for (const std::string& picture : atlas_->TakeWanted()) {
+        TextureAtlas::Cell cell;
+        // A picture that cannot be read still clears its cell, which this frame's draws may show.
+        if (atlas_->ComposeCell(picture, root_, cell)) cell.pixels.Premultiply();
+        if (cell.pixels.Empty()) continue;
+        glBindTexture(GL_TEXTURE_2D, Get(cell.page).id);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        Bitmap level = std::move(cell.pixels);
+        for (int i = 0; i < TextureAtlas::kLevels; ++i) {
+            if (i > 0) level = level.HalfSize();
+            glTexSubImage2D(GL_TEXTURE_2D, i, cell.origin.x >> i, cell.origin.y >> i, level.width,
+                            level.height, GL_RGBA, GL_UNSIGNED_BYTE, level.pixels.data());
+        }
+    }
+}
+
 bool TextureCache::IsPlaceholder(const std::string& name) const {
     auto it = placeholders_.find(name);
     return it != placeholders_.end() && it->second;
@@ -67,8 +108,7 @@ const GlTexture& TextureCache::Get(const std::string& name) {
         b = Bitmap::Builtin(name);
         if (b.Empty()) error = "no such built-in picture";
     } else if (atlas_ && atlas_->IsPage(name)) {
-        b = atlas_->Compose(name, root_);
-        if (b.Empty()) error = "no picture of the atlas page could be read";
+        return textures_[name] = AtlasPage(atlas_->PageSize(name));
     } else if (name.find("..") != std::string::npos) {
         error = "a texture name may not leave the texture folder";
     } else {

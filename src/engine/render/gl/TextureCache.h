@@ -24,8 +24,10 @@ class TextureCache {
     TextureCache& operator=(const TextureCache&) = delete;
 
     void SetRoot(std::string root) { root_ = std::move(root); }
-    // Pages of this atlas are composed from their pictures when first asked for.
+    // Pages of this atlas start empty; FillAtlas puts each picture in when it is first drawn.
     void SetAtlas(TextureAtlas* atlas) { atlas_ = atlas; }
+    // Reads the atlas pictures looked at since the last call into their pages.
+    void FillAtlas();
     const std::string& Root() const { return root_; }
     // The empty name is plain white.
     const GlTexture& Get(const std::string& name);
@@ -34,6 +36,8 @@ class TextureCache {
     void Clear();
 
     static GlTexture Upload(const Bitmap& bitmap, bool mipmaps);
+    // A page of the atlas: transparent, with the mipmap levels its cells keep exact.
+    static GlTexture AtlasPage(glm::ivec2 size);
 
   private:
     std::string root_;
