@@ -4,18 +4,13 @@
 
 #include <fmt/format.h>
 
-#include "daily/SignInManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
-#include "engine/tween/Tween.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/UiRect.h"
 #include "puzzle/GameControl.h"
 #include "puzzle/UIControl.h"
 #include "rules/Deal.h"
-#include "shell/SceneLoader.h"
 #include "shell/UIManager.h"
 #include "state/Save.h"
 
@@ -25,49 +20,18 @@ namespace {
 // A rewarded ad that closed without paying leaves the result open this long before collecting.
 constexpr double kUnpaidAdGrace = 1.0;
 
-bool Clickable(Node* element) {
-    if (!element || !element->ActiveInHierarchy()) return false;
-    auto* b = element->GetComponent<Button>();
-    return b && b->interactable;
-}
-
 }  // namespace
 
 Autoplay::Autoplay(Engine& engine, int levels, double pause, std::FILE* out)
-    : engine_(engine), levels_(levels), pause_(pause), out_(out) {}
+    : engine_(engine), levels_(levels), out_(out), finger_(engine, pause) {}
 
 void Autoplay::Fail(const std::string& why) {
     LogErrorF("autoplay: {}", why);
     failed_ = true;
 }
 
-void Autoplay::Tap(glm::vec2 p) {
-    engine_.input.QueueDown(p);
-    releasePending_ = true;
-    releaseAt_ = p;
-}
-
-bool Autoplay::TapElement(Node* element) {
-    glm::vec2 lo, hi;
-    auto* rect = element ? element->GetComponent<UiRect>() : nullptr;
-    if (!rect || !rect->ScreenRect(lo, hi)) return false;
-    Tap((lo + hi) * 0.5f);
-    return true;
-}
-
 void Autoplay::BeforeFrame() {
-    if (done_ || failed_) return;
-    // A tap is a press on one frame and the release on the next.
-    if (releasePending_) {
-        engine_.input.QueueUp(releaseAt_);
-        releasePending_ = false;
-        nextTapAt_ = engine_.time.RealTime() + pause_;
-        return;
-    }
-    if (engine_.time.RealTime() < nextTapAt_) return;
-    if (SceneLoader::instance && !SceneLoader::instance->LoadAble) return;
-    // An ad on screen plays out by itself.
-    if (engine_.input.Modal()) return;
+    if (done_ || failed_ || !finger_.Ready()) return;
     const std::string scene = engine_.scenes.ActiveName();
     if (scene == "Build")
         OnHome();
@@ -79,33 +43,14 @@ void Autoplay::OnHome() {
     if (engine_.scenes.Active() != homeScene_) {
         homeScene_ = engine_.scenes.Active();
         homeCoinsBefore_ = engine_.Prefs().GetInt("Coin", 0);
-        turnedCard_ = false;
+        signIn_.Reset();
     }
-    // The day's sign-in opens over the home: turn one card, take its coins as they are.
-    if (SignInManager* sign = SignInManager::instance;
-        sign && sign->content && sign->content->ActiveInHierarchy()) {
-        // The panel pops open: a card tapped while it grows has moved by the time the press is
-        // read, so wait for the pop to end.
-        UIManager* ui = UIManager::instance;
-        const Tween* opening = ui ? ui->signOpenTween.get() : nullptr;
-        if (opening && opening->IsPlaying()) return;
-        if (!turnedCard_) {
-            for (Node* card : sign->signBtn)
-                if (Clickable(card)) {
-                    turnedCard_ = true;
-                    TapElement(card);
-                    return;
-                }
-        }
-        if (Node* receive = sign->content->Find("Receive"); turnedCard_ && Clickable(receive))
-            TapElement(receive);
-        return;
-    }
+    if (signIn_.Take(finger_)) return;
     Node* play = UIManager::instance ? UIManager::instance->gameBtn : nullptr;
-    if (Clickable(play)) {
+    if (Finger::Clickable(play)) {
         homeCoins_ += engine_.Prefs().GetInt("Coin", 0) - homeCoinsBefore_;
         homeCoinsBefore_ = engine_.Prefs().GetInt("Coin", 0);
-        TapElement(play);
+        finger_.TapElement(play);
     }
 }
 
@@ -155,11 +100,11 @@ void Autoplay::OnGame() {
     // A new illustration pops up over the result: "Great" closes it.
     if (ui->get && ui->get->ActiveInHierarchy()) {
         Node* close = ui->get->Find("Pop/Close");
-        if (Clickable(close) && !closingGet_ && ui->get->Child(0) &&
+        if (Finger::Clickable(close) && !closingGet_ && ui->get->Child(0) &&
             ui->get->Child(0)->LocalScale().x > 0.99f) {
             closingGet_ = true;
             ++unlocks_;
-            TapElement(close);
+            finger_.TapElement(close);
         }
         return;
     }
@@ -193,7 +138,7 @@ void Autoplay::OnGame() {
         return Fail(fmt::format("level {}: no floor {} to tap", level_, index));
     const glm::vec3 p = engine_.MainCamera()->WorldToScreenPoint(gc->floor[size_t(index)]->Position() +
                                                                  glm::vec3(0.0f, 0.25f, 0.0f));
-    Tap({p.x, p.y});
+    finger_.Tap({p.x, p.y});
     ++tapsDone_;
 }
 
@@ -201,9 +146,9 @@ void Autoplay::OnResult(Node& result) {
     Node* collect = result.Find("Collect");
     Node* twice = result.Find("Double");
     if (collected_) return;
-    if (!askedDouble_ && Clickable(twice)) {
+    if (!askedDouble_ && Finger::Clickable(twice)) {
         askedDouble_ = true;
-        TapElement(twice);
+        finger_.TapElement(twice);
         return;
     }
     // Asked for the ad and it paid nothing: the result is still open once the ad has gone.
@@ -212,9 +157,9 @@ void Autoplay::OnResult(Node& result) {
         if (adGoneSince_ < 0.0) adGoneSince_ = now;
         if (now - adGoneSince_ < kUnpaidAdGrace) return;
     }
-    if (Clickable(collect)) {
+    if (Finger::Clickable(collect)) {
         collected_ = true;
-        TapElement(collect);
+        finger_.TapElement(collect);
     }
 }
 

@@ -5,6 +5,8 @@
 
 #include <glm/glm.hpp>
 
+#include "app/Finger.h"
+#include "app/SignInTaker.h"
 #include "rules/Solver.h"
 
 namespace sn {
@@ -38,8 +40,6 @@ class Autoplay {
     long HomeCoins() const { return homeCoins_; }
 
   private:
-    void Tap(glm::vec2 screenPoint);
-    bool TapElement(Node* element);
     void OnHome();
     void OnGame();
     void StartLevel();
@@ -48,8 +48,9 @@ class Autoplay {
 
     Engine& engine_;
     int levels_;
-    double pause_;
     std::FILE* out_;
+    Finger finger_;
+    SignInTaker signIn_;
     rules::Solver solver_;
 
     Scene* levelScene_ = nullptr;  // the game scene whose board the plan is for
@@ -63,16 +64,12 @@ class Autoplay {
     bool resultSeen_ = false;
     bool recorded_ = false;
     int coinsBefore_ = 0;
-    bool releasePending_ = false;
-    glm::vec2 releaseAt_{0.0f};
-    double nextTapAt_ = 0.0;
     int won_ = 0;
     long coinsPaid_ = 0;
     int unlocks_ = 0;
     Scene* homeScene_ = nullptr;
     int homeCoinsBefore_ = 0;
     long homeCoins_ = 0;
-    bool turnedCard_ = false;
     bool closingGet_ = false;
     bool done_ = false;
     bool failed_ = false;

@@ -10,10 +10,8 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/UiRect.h"
 #include "home/Build.h"
 #include "home/DataManager.h"
-#include "shell/SceneLoader.h"
 #include "shell/UIManager.h"
 #include "state/Save.h"
 
@@ -28,14 +26,10 @@ bool Shown(Node* n) {
     return n && n->ActiveInHierarchy();
 }
 
-bool Clickable(const Button* b) {
-    return b && b->interactable && b->GetNode().ActiveInHierarchy();
-}
-
 }  // namespace
 
 AutoplayHome::AutoplayHome(Engine& engine, int pieces, double pause, std::FILE* out)
-    : engine_(engine), pieces_(pieces), pause_(pause), out_(out) {}
+    : engine_(engine), pieces_(pieces), out_(out), finger_(engine, pause) {}
 
 void AutoplayHome::Fail(const std::string& why) {
     LogErrorF("autoplay-home: {}", why);
@@ -45,20 +39,6 @@ void AutoplayHome::Fail(const std::string& why) {
 void AutoplayHome::Line(const std::string& text) {
     fmt::print(out_, "{}\n", text);
     std::fflush(out_);
-}
-
-void AutoplayHome::Tap(glm::vec2 p) {
-    engine_.input.QueueDown(p);
-    releasePending_ = true;
-    releaseAt_ = p;
-}
-
-bool AutoplayHome::TapElement(Node* element) {
-    glm::vec2 lo, hi;
-    auto* rect = element ? element->GetComponent<UiRect>() : nullptr;
-    if (!rect || !rect->ScreenRect(lo, hi)) return false;
-    Tap((lo + hi) * 0.5f);
-    return true;
 }
 
 bool AutoplayHome::Affordable(int room) {
@@ -80,17 +60,8 @@ int AutoplayHome::NextRoom() {
 }
 
 void AutoplayHome::BeforeFrame() {
-    if (done_ || failed_) return;
-    if (releasePending_) {
-        engine_.input.QueueUp(releaseAt_);
-        releasePending_ = false;
-        nextTapAt_ = engine_.time.RealTime() + pause_;
-        return;
-    }
+    if (done_ || failed_ || !finger_.Ready()) return;
     const double now = engine_.time.RealTime();
-    if (now < nextTapAt_) return;
-    if (SceneLoader::instance && !SceneLoader::instance->LoadAble) return;
-    if (engine_.input.Modal()) return;
     if (engine_.scenes.ActiveName() != "Build" || !UIManager::instance || !Save::instance) return;
     if (SignInManager* sign = SignInManager::instance; sign && Shown(sign->content)) return;
     if (!ready_) {
@@ -143,7 +114,7 @@ void AutoplayHome::BeforeFrame() {
                 phase_ = Phase::Overview;
                 phaseSince_ = now;
             } else if (now - phaseSince_ > kEnterTimeout) {
-                if (Shown(ui.returnBtn)) TapElement(ui.returnBtn);
+                if (Shown(ui.returnBtn)) finger_.TapElement(ui.returnBtn);
                 phaseSince_ = now;
             }
             return;
@@ -161,7 +132,7 @@ void AutoplayHome::OnOverview() {
     for (int r = 0; r <= k; ++r) {
         if (!save.isIncome[size_t(r)] || size_t(r) >= ui.img.size() || !ui.img[size_t(r)]) continue;
         coinsBefore_ = engine_.Prefs().GetInt("Coin", 0);
-        if (TapElement(ui.img[size_t(r)]->GetNode().Parent())) {
+        if (finger_.TapElement(ui.img[size_t(r)]->GetNode().Parent())) {
             incomeRoom_ = r;
             return;
         }
@@ -179,7 +150,7 @@ void AutoplayHome::OnOverview() {
     if (!roomNode) return Fail(fmt::format("no room {} in the home", r + 1));
     // A point on the room's floor, clear of its income control.
     const glm::vec3 p = ui._Camera->WorldToScreenPoint(roomNode->Position() + glm::vec3(-0.3f, 0.35f, 0.0f));
-    Tap({p.x, p.y});
+    finger_.Tap({p.x, p.y});
     room_ = r;
     phase_ = Phase::Entering;
     phaseSince_ = now;
@@ -192,17 +163,17 @@ void AutoplayHome::OnShop() {
     misses_ = 0;
     if (Shown(ui.build) && !save.isBuild[size_t(room_)] && boughtIn_[size_t(room_)] < pieces_) {
         for (sn::Build* card : ui._build) {
-            if (!card || !Clickable(card->originalPriceBtn)) continue;
+            if (!card || !Finger::Clickable(card->originalPriceBtn)) continue;
             placedBefore_ = save.Placed(room_).size();
             coinsBefore_ = engine_.Prefs().GetInt("Coin", 0);
-            if (TapElement(&card->originalPriceBtn->GetNode())) {
+            if (finger_.TapElement(&card->originalPriceBtn->GetNode())) {
                 cardTapped_ = true;
                 return;
             }
         }
     }
     // Done here: bought enough, the coins ran short or the room is complete.
-    if (Shown(ui.returnBtn)) TapElement(ui.returnBtn);
+    if (Shown(ui.returnBtn)) finger_.TapElement(ui.returnBtn);
     phase_ = Phase::Leaving;
     phaseSince_ = now;
 }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include <glm/glm.hpp>
+#include "app/Finger.h"
 
 namespace sn {
 class Engine;
@@ -34,8 +34,6 @@ class AutoplayHome {
   private:
     enum class Phase { Overview, Entering, Shopping, Leaving };
 
-    void Tap(glm::vec2 screenPoint);
-    bool TapElement(Node* element);
     void Fail(const std::string& why);
     void OnOverview();
     void OnShop();
@@ -46,8 +44,8 @@ class AutoplayHome {
 
     Engine& engine_;
     int pieces_;
-    double pause_;
     std::FILE* out_;
+    Finger finger_;
 
     Phase phase_ = Phase::Overview;
     double phaseSince_ = 0.0;
@@ -59,9 +57,6 @@ class AutoplayHome {
     int misses_ = 0;       // room taps in a row that opened no shop
     int incomeRoom_ = -1;  // the room whose income control was tapped last
     std::array<int, 5> boughtIn_{};
-    bool releasePending_ = false;
-    glm::vec2 releaseAt_{0.0f};
-    double nextTapAt_ = 0.0;
     bool ready_ = false;
     int bought_ = 0;
     int collected_ = 0;
