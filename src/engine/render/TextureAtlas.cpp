@@ -1,10 +1,12 @@
 #include "engine/render/TextureAtlas.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cstdint>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace sn {
@@ -26,9 +28,11 @@ void TextureAtlas::Clear() {
 
 bool TextureAtlas::Load(const std::string& path) {
     Clear();
-    std::ifstream in(path);
-    if (!in) return false;
-    const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+    // Read whole rather than through a stream: iostreams would bring every locale facet into the
+    // web download.
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes)) return false;
+    const nlohmann::json doc = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
     auto fail = [&](const std::string& why) {
         LogWarnF("{}: {}; every picture is drawn from its own texture", path, why);
         Clear();
