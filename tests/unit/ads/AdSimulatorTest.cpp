@@ -81,6 +81,15 @@ struct AdSimulatorTest : ::testing::Test {
         ad->OnAdClosed.Add([this] { Note("closed"); });
         return ad;
     }
+    // A rewarded ad loaded (past its latency) and shown.
+    std::shared_ptr<RewardedAd> Shown() {
+        auto ad = Rewarded();
+        ad->LoadAd({});
+        run.Seconds(0.6);
+        ad->Show();
+        return ad;
+    }
+    AdOverlay* Overlay() { return engine.scenes.Persistent().Find("AdNetwork")->GetComponent<AdOverlay>(); }
 };
 
 TEST_F(AdSimulatorTest, AWatchedRewardedAdLoadsOpensRewardsAndClosesFromAnotherThread) {
@@ -105,10 +114,7 @@ TEST_F(AdSimulatorTest, AWatchedRewardedAdLoadsOpensRewardsAndClosesFromAnotherT
 
 TEST_F(AdSimulatorTest, ThePlayerCanSkipBeforeTheCountdownButCloseOnlyAfterIt) {
     sim->Knobs().watch = AdKnobs::Viewer::Player;
-    auto ad = Rewarded();
-    ad->LoadAd({});
-    run.Seconds(0.6);
-    ad->Show();
+    auto ad = Shown();
     run.Seconds(1.0);
     sim->Close();  // the countdown is still running
     EXPECT_TRUE(sim->IsShowing());
@@ -144,10 +150,7 @@ TEST_F(AdSimulatorTest, FaultKnobsShapeTheNotifications) {
         ASSERT_TRUE(ParseAdKnobs(c.knobs, k, error)) << error;
         sim->Knobs() = k;
         seen.clear();
-        auto ad = Rewarded();
-        ad->LoadAd({});
-        run.Seconds(0.6);
-        ad->Show();
+        auto ad = Shown();
         run.Seconds(2.5);
         EXPECT_EQ(seen, c.expected) << c.knobs;
         ad->Destroy();
@@ -171,10 +174,7 @@ TEST_F(AdSimulatorTest, MainThreadDeliveryAndInitialisation) {
 }
 
 TEST_F(AdSimulatorTest, ADestroyedAdDeliversNothingMore) {
-    auto ad = Rewarded();
-    ad->LoadAd({});
-    run.Seconds(0.6);
-    ad->Show();
+    auto ad = Shown();
     ad->Destroy();
     EXPECT_FALSE(sim->IsShowing());
     EXPECT_FALSE(engine.input.Modal());
@@ -213,12 +213,9 @@ TEST_F(AdSimulatorTest, TheOverlayTakesEveryTapAndOnlyItsButtonsEndTheAd) {
     const glm::vec2 middle(540.0f, 960.0f);
 
     sim->Knobs().watch = AdKnobs::Viewer::Player;
-    auto ad = Rewarded();
-    ad->LoadAd({});
-    run.Seconds(0.6);
-    ad->Show();
+    auto ad = Shown();
     run.Frame();
-    AdOverlay* overlay = engine.scenes.Persistent().Find("AdNetwork")->GetComponent<AdOverlay>();
+    AdOverlay* overlay = Overlay();
     ASSERT_TRUE(overlay->Screen()->ActiveInHierarchy());
     EXPECT_FALSE(overlay->CloseButton()->ActiveInHierarchy());
     EXPECT_EQ(overlay->CountdownText()->text, "Reward in 2 s");
@@ -234,10 +231,7 @@ TEST_F(AdSimulatorTest, TheOverlayTakesEveryTapAndOnlyItsButtonsEndTheAd) {
     EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "opening", "closed"}));
 
     seen.clear();
-    auto next = Rewarded();
-    next->LoadAd({});
-    run.Seconds(0.6);
-    next->Show();
+    auto next = Shown();
     run.Seconds(2.1);
     ASSERT_TRUE(overlay->CloseButton()->ActiveInHierarchy());
     EXPECT_FALSE(overlay->SkipButton()->ActiveInHierarchy());
@@ -258,7 +252,7 @@ TEST_F(AdSimulatorTest, ALoadedBannerIsAStripAlongTheBottomUntilHidden) {
         sim->CreateBanner(sim->TestUnitId(AdFormat::Banner), AdSize::SmartBanner, AdPosition::Bottom);
     banner->LoadAd({});
     run.Seconds(0.6);
-    AdOverlay* overlay = engine.scenes.Persistent().Find("AdNetwork")->GetComponent<AdOverlay>();
+    AdOverlay* overlay = Overlay();
     ASSERT_TRUE(overlay->Banner()->ActiveInHierarchy());
     glm::vec2 lo, hi;
     ASSERT_TRUE(overlay->Banner()->GetComponent<UiRect>()->ScreenRect(lo, hi));
@@ -284,10 +278,7 @@ TEST_F(AdSimulatorTest, ALoadedBannerIsAStripAlongTheBottomUntilHidden) {
     EXPECT_TRUE(overlay->Banner()->ActiveInHierarchy());
     // A full-screen ad covers it while it shows.
     sim->Knobs().watch = AdKnobs::Viewer::Player;
-    auto ad = Rewarded();
-    ad->LoadAd({});
-    run.Seconds(0.6);
-    ad->Show();
+    auto ad = Shown();
     run.Frame();
     EXPECT_FALSE(sim->BannerVisible());
     EXPECT_FALSE(overlay->Banner()->ActiveInHierarchy());
