@@ -1,65 +1,35 @@
 // The level bot earns coins from a fresh store, then the home bot spends them through the real home
 // scene: taps on rooms, shop cards, the return button and the income controls.
-#include <unistd.h>
-
-#include <filesystem>
 #include <map>
 #include <regex>
 #include <sstream>
 #include <string>
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/AutoplayHome.h"
 #include "app/Options.h"
 #include "app/Session.h"
 #include "engine/Engine.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
 #include "rules/Catalogue.h"
+#include "scenario/shell/SessionRun.h"
 #include "state/Clock.h"
 #include "state/Save.h"
 
 namespace sn::test {
 namespace {
 
-struct Played {
-    int status = -1;
-    std::string out;
-};
-
-// One headless run of the game on the stores in dir; after is called before it shuts down.
-template <class After>
-Played Play(app::Options o, const std::string& dir, After after) {
-    o.headless = true;
-    o.dataDir = dir;
-    HeadlessPlatform platform;
-    Played r;
-    testing::internal::CaptureStdout();
-    {
-        app::Session session(o, platform);
-        EXPECT_TRUE(session.Start());
-        while (session.Step()) {
-        }
-        after(session);
-        r.status = session.Finish();
-    }
-    r.out = testing::internal::GetCapturedStdout();
-    return r;
-}
-
 TEST(AutoplayHomeTest, CoinsEarnedByLevelsBuyPiecesInTheFirstTwoRoomsAndTheirIncomeIsCollected) {
-    const std::string dir = fmt::format("{}/stacknest-autoplay-home-{}",
-                                        std::filesystem::temp_directory_path().string(), getpid());
-    std::filesystem::remove_all(dir);
+    const StoreDir store("autoplay-home");
+    const std::string& dir = store.Path();
 
     // Fifty wins fill the first illustration (1 to 5 percent each), which opens the second room.
     app::Options levels;
     levels.autoplay = 50;
     int earned = 0;
-    const Played first = Play(levels, dir, [&](app::Session& s) {
+    const SessionRun first = RunSession(levels, dir, [&](app::Session& s) {
         Engine& e = s.GetEngine();
         earned = e.Prefs().GetInt("Coin", 0);
         EXPECT_GE(e.Prefs().GetInt("Illustrations", 0), 1);
@@ -75,7 +45,7 @@ TEST(AutoplayHomeTest, CoinsEarnedByLevelsBuyPiecesInTheFirstTwoRoomsAndTheirInc
     std::map<int, std::vector<int>> placed;
     std::vector<int> income;
     int coins = 0;
-    const Played second = Play(home, dir, [&](app::Session& s) {
+    const SessionRun second = RunSession(home, dir, [&](app::Session& s) {
         Engine& e = s.GetEngine();
         coins = e.Prefs().GetInt("Coin", 0);
         for (int r : {0, 1}) placed[r] = e.Saves().ReadIntList(r == 0 ? "OneRoom" : "TwoRoom", {});
@@ -120,7 +90,6 @@ TEST(AutoplayHomeTest, CoinsEarnedByLevelsBuyPiecesInTheFirstTwoRoomsAndTheirInc
     ASSERT_EQ(income.size(), 5u);
     EXPECT_EQ(income[0], start.income[0] + 4);
     EXPECT_EQ(income[1], start.income[1] + 4);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -1,13 +1,9 @@
 // The bot plays through the real scenes from a fresh store, tapping as a player would.
-#include <unistd.h>
-
-#include <filesystem>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "app/Autoplay.h"
@@ -15,9 +11,9 @@
 #include "app/Session.h"
 #include "engine/Engine.h"
 #include "engine/adsdk/AdKnobs.h"
-#include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
+#include "scenario/shell/SessionRun.h"
 
 namespace sn::test {
 namespace {
@@ -39,17 +35,9 @@ Played Autoplay(int levels, const std::string& dir, const char* ads = "") {
     if (*ads) {
         EXPECT_TRUE(ParseAdKnobs(ads, o.ads, error)) << error;
     }
-    o.headless = true;
     o.autoplay = levels;
-    o.dataDir = dir;
-    HeadlessPlatform platform;
     Played p;
-    testing::internal::CaptureStdout();
-    {
-        app::Session session(o, platform);
-        EXPECT_TRUE(session.Start());
-        while (session.Step()) {
-        }
+    const SessionRun run = RunSession(o, dir, [&](app::Session& session) {
         Engine& e = session.GetEngine();
         p.coin = e.Prefs().GetInt("Coin", 0);
         p.nowLevel = e.Prefs().GetInt("nowLevel", 0);
@@ -57,9 +45,9 @@ Played Autoplay(int levels, const std::string& dir, const char* ads = "") {
         p.illustrations = e.Prefs().GetInt("Illustrations", 0);
         p.schedule = e.Prefs().GetFloat("SilhouettesSchedule", 0.0f);
         p.homeCoins = session.GetAutoplay() ? session.GetAutoplay()->HomeCoins() : 0;
-        p.status = session.Finish();
-    }
-    std::istringstream out(testing::internal::GetCapturedStdout());
+    });
+    p.status = run.status;
+    std::istringstream out(run.out);
     const std::regex line(R"(level (\d+) template (\d+) moves (\d+) coins (\d+))");
     for (std::string l; std::getline(out, l);) {
         std::smatch m;
@@ -74,10 +62,8 @@ Played Autoplay(int levels, const std::string& dir, const char* ads = "") {
 }
 
 TEST(AutoplayTest, SixtyLevelsFromAFreshStoreWrapFromFiftyFiveToFiveAndPayWhatTheyPrint) {
-    const std::string dir =
-        fmt::format("{}/stacknest-autoplay-{}", std::filesystem::temp_directory_path().string(), getpid());
-    std::filesystem::remove_all(dir);
-    const Played p = Autoplay(60, dir);
+    const StoreDir dir("autoplay");
+    const Played p = Autoplay(60, dir.Path());
     EXPECT_EQ(p.status, 0);
     EXPECT_EQ(p.lines, 60);
     EXPECT_EQ(p.nowLevel, 10);  // 1..55, then 5..9 played, 10 next
@@ -92,7 +78,6 @@ TEST(AutoplayTest, SixtyLevelsFromAFreshStoreWrapFromFiftyFiveToFiveAndPayWhatTh
     EXPECT_LE(p.illustrations, 3);
     EXPECT_GE(p.schedule, 0.0f);
     EXPECT_LT(p.schedule, 1.0f);
-    std::filesystem::remove_all(dir);
 }
 
 TEST(AutoplayTest, EachRewardIsPaidOnceWhateverTheAdNetworkDoes) {
@@ -107,10 +92,8 @@ TEST(AutoplayTest, EachRewardIsPaidOnceWhateverTheAdNetworkDoes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ads);
-        const std::string dir = fmt::format("{}/stacknest-autoplay-{}",
-                                            std::filesystem::temp_directory_path().string(), getpid());
-        std::filesystem::remove_all(dir);
-        const Played p = Autoplay(c.levels, dir, c.ads);
+        const StoreDir dir("autoplay");
+        const Played p = Autoplay(c.levels, dir.Path(), c.ads);
         EXPECT_EQ(p.status, 0);
         EXPECT_EQ(p.lines, c.levels);
         EXPECT_EQ(p.coin, p.coinsPrinted + p.homeCoins);
@@ -118,7 +101,6 @@ TEST(AutoplayTest, EachRewardIsPaidOnceWhateverTheAdNetworkDoes) {
             EXPECT_GE(paid, c.min);
             EXPECT_LE(paid, c.max);
         }
-        std::filesystem::remove_all(dir);
     }
 }
 
