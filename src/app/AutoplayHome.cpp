@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "daily/SignInManager.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
@@ -63,7 +62,17 @@ void AutoplayHome::BeforeFrame() {
     if (done_ || failed_ || !finger_.Ready()) return;
     const double now = engine_.time.RealTime();
     if (engine_.scenes.ActiveName() != "Build" || !UIManager::instance || !Save::instance) return;
-    if (SignInManager* sign = SignInManager::instance; sign && Shown(sign->content)) return;
+    // A fresh store or a new day opens the sign-in over the home: taken first, as the level bot does.
+    if (signIn_.Take(finger_)) {
+        if (signInCoinsBefore_ < 0) signInCoinsBefore_ = engine_.Prefs().GetInt("Coin", 0);
+        return;
+    }
+    if (signInCoinsBefore_ >= 0) {
+        const int coins = engine_.Prefs().GetInt("Coin", 0);
+        signedIn_ += coins - signInCoinsBefore_;
+        Line(fmt::format("signed in reward {} coins {}", coins - signInCoinsBefore_, coins));
+        signInCoinsBefore_ = -1;
+    }
     if (!ready_) {
         ready_ = true;
         phaseSince_ = now;

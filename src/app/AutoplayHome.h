@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Finger.h"
+#include "app/SignInTaker.h"
 
 namespace sn {
 class Engine;
@@ -16,8 +17,9 @@ namespace sn::app {
 // waiting income, then enters each unlocked, unfinished room in turn and buys pieces at full price
 // on the shop cards until it has bought `pieces` there (or the coins run short, or the room is
 // complete), and returns to the overview. It waits for income when nothing is affordable. The
-// day's sign-in is left to the player: while its panel is open the bot waits.
-// It prints "home ready" once the home can be tapped, then one line per purchase and collection.
+// day's sign-in, when its panel is open, it takes first.
+// It prints "home ready" once the home can be tapped, then one line per sign-in, purchase and
+// collection.
 class AutoplayHome {
   public:
     AutoplayHome(Engine& engine, int pieces, double pause, std::FILE* out = stdout);
@@ -30,6 +32,7 @@ class AutoplayHome {
     int Collected() const { return collected_; }
     long CoinsSpent() const { return spent_; }
     long CoinsCollected() const { return income_; }
+    long CoinsSignedIn() const { return signedIn_; }
 
   private:
     enum class Phase { Overview, Entering, Shopping, Leaving };
@@ -46,6 +49,8 @@ class AutoplayHome {
     int pieces_;
     std::FILE* out_;
     Finger finger_;
+    SignInTaker signIn_;
+    int signInCoinsBefore_ = -1;  // while the sign-in panel is open
 
     Phase phase_ = Phase::Overview;
     double phaseSince_ = 0.0;
@@ -62,6 +67,7 @@ class AutoplayHome {
     int collected_ = 0;
     long spent_ = 0;
     long income_ = 0;
+    long signedIn_ = 0;
     bool done_ = false;
     bool failed_ = false;
 };

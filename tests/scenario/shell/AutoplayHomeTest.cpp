@@ -1,6 +1,8 @@
 // The level bot earns coins from a fresh store, then the home bot spends them through the real home
 // scene: taps on rooms, shop cards, the return button and the income controls.
+#include <cstdint>
 #include <map>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -90,6 +92,40 @@ TEST(AutoplayHomeTest, CoinsEarnedByLevelsBuyPiecesInTheFirstTwoRoomsAndTheirInc
     ASSERT_EQ(income.size(), 5u);
     EXPECT_EQ(income[0], start.income[0] + 4);
     EXPECT_EQ(income[1], start.income[1] + 4);
+}
+
+TEST(AutoplayHomeTest, OnAFreshStoreTheBotTakesTheDaysSignInAndThenFurnishes) {
+    const StoreDir store("autoplay-home-fresh");
+    app::Options home;
+    home.autoplayHome = 1;
+    home.timeScale = 100;
+    long signedIn = 0, collected = 0, spent = 0;
+    int coins = 0;
+    std::string signInTime;
+    const std::int64_t before = Clock::System().Now();
+    const SessionRun run = RunSession(home, store.Path(), [&](app::Session& s) {
+        ASSERT_NE(s.GetAutoplayHome(), nullptr);
+        signedIn = s.GetAutoplayHome()->CoinsSignedIn();
+        collected = s.GetAutoplayHome()->CoinsCollected();
+        spent = s.GetAutoplayHome()->CoinsSpent();
+        coins = s.GetEngine().Prefs().GetInt("Coin", 0);
+        signInTime = s.GetEngine().Prefs().GetString("signInTime");
+    });
+    ASSERT_EQ(run.status, 0) << run.out;
+    // Signed in on the day of the run.
+    const std::optional<std::int64_t> signedAt = Clock::ParseUtcDate(signInTime);
+    ASSERT_TRUE(signedAt) << signInTime;
+    EXPECT_GE(Clock::DayNumber(*signedAt), Clock::DayNumber(before));
+    EXPECT_LE(Clock::DayNumber(*signedAt), Clock::DayNumber(Clock::System().Now()));
+    // The sign-in comes before the home is furnished, and its coins count in the ledger.
+    const std::regex signedLine(R"(signed in reward (\d+) coins (\d+)\n)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(run.out, m, signedLine)) << run.out;
+    EXPECT_EQ(std::stol(m[1]), signedIn);
+    EXPECT_GT(signedIn, 0);
+    EXPECT_LT(size_t(m.position(0)), run.out.find("home ready\n"));
+    EXPECT_NE(run.out.find("\nbought room 1 "), std::string::npos) << run.out;
+    EXPECT_EQ(coins, signedIn + collected - spent);
 }
 
 }  // namespace
