@@ -7,11 +7,11 @@
 
 #include <fmt/format.h>
 
+#include "content/SkyLook.h"
 #include "engine/Engine.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -268,16 +268,13 @@ void Sparkle(Node& effect, glm::vec4 colour, float size) {
 }
 
 void HomeLights(Scene& scene) {
-    Node* sun = scene.CreateNode("Directional Light");
-    sun->SetLocalEulerAngles({40.0f, 20.0f, 0.0f});
-    auto* l = sun->AddComponent<Light>(Light::Type::Directional);
-    l->color = {1.0f, 0.96f, 0.90f};
-    l->intensity = 0.85f;
-    auto* settings = sun->AddComponent<RenderSettings>();
-    settings->ambientSky = {0.66f, 0.66f, 0.72f};
-    settings->ambientGround = {0.46f, 0.40f, 0.38f};
-    settings->backgroundTop = {0.50f, 0.72f, 0.96f};
-    settings->backgroundBottom = {0.98f, 0.86f, 0.78f};
+    AddSky(scene, {.sunAngles = {40.0f, 20.0f, 0.0f},
+                   .sunColour = {1.0f, 0.96f, 0.90f},
+                   .sunIntensity = 0.85f,
+                   .ambientSky = {0.66f, 0.66f, 0.72f},
+                   .ambientGround = {0.46f, 0.40f, 0.38f},
+                   .backgroundTop = {0.50f, 0.72f, 0.96f},
+                   .backgroundBottom = {0.98f, 0.86f, 0.78f}});
 }
 
 }  // namespace sn::content::looks

@@ -4,12 +4,12 @@
 #include <cmath>
 #include <memory>
 
+#include "content/SkyLook.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/RenderSettings.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/tween/Tweens.h"
 
@@ -244,16 +244,13 @@ void MergeEffect(Node& effect) {
 }
 
 void GameLights(Scene& scene) {
-    Node* sun = scene.CreateNode("Directional Light");
-    sun->SetLocalEulerAngles({55.0f, 25.0f, 0.0f});
-    auto* l = sun->AddComponent<Light>(Light::Type::Directional);
-    l->color = {1.0f, 0.97f, 0.92f};
-    l->intensity = 1.05f;
-    auto* settings = sun->AddComponent<RenderSettings>();
-    settings->ambientSky = {0.62f, 0.66f, 0.78f};
-    settings->ambientGround = {0.40f, 0.36f, 0.34f};
-    settings->backgroundTop = {0.42f, 0.62f, 0.95f};
-    settings->backgroundBottom = {0.78f, 0.66f, 0.95f};
+    AddSky(scene, {.sunAngles = {55.0f, 25.0f, 0.0f},
+                   .sunColour = {1.0f, 0.97f, 0.92f},
+                   .sunIntensity = 1.05f,
+                   .ambientSky = {0.62f, 0.66f, 0.78f},
+                   .ambientGround = {0.40f, 0.36f, 0.34f},
+                   .backgroundTop = {0.42f, 0.62f, 0.95f},
+                   .backgroundBottom = {0.78f, 0.66f, 0.95f}});
 }
 
 void GameBackground(Node& cameraNode) {
