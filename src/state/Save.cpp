@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"

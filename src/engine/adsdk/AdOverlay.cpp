@@ -63,6 +63,7 @@ void AdOverlay::OnCreated() {
 void AdOverlay::Detach() {
     network_ = nullptr;
     if (screen_) screen_->SetActive(false);
+    if (screenSafe_) screenSafe_->SetActive(false);
     if (banner_) banner_->SetActive(false);
 }
 
@@ -71,24 +72,31 @@ void AdOverlay::Build() {
     canvas_ = root->AddComponent<Canvas>();
     canvas_->sortOrder = kSortOrder;
 
-    // The full-screen ad: the backdrop takes every tap that is not on its own buttons.
+    // The full-screen ad: the backdrop covers the whole screen and takes every tap that is not on
+    // its own buttons; what it shows and its buttons stand on the safe area, clear of a notch or
+    // a home indicator.
     screen_ = root->CreateChild("Screen");
     screen_->AddComponent<UiRect>()->Stretch();
     Fill(screen_, kBackdrop);
-    Badge(screen_, {0.0f, 1.0f}, {40.0f, -50.0f}, 64.0f);
-    Node* top = Rect(screen_, "Kind", {0.5f, 1.0f}, {0.0f, -50.0f}, {560.0f, 64.0f});
+    screenSafe_ = root->CreateChild("ScreenSafe");
+    auto* safeRect = screenSafe_->AddComponent<UiRect>();
+    safeRect->Stretch();
+    safeRect->safeArea = true;
+    Node* safe = screenSafe_;
+    Badge(safe, {0.0f, 1.0f}, {40.0f, -50.0f}, 64.0f);
+    Node* top = Rect(safe, "Kind", {0.5f, 1.0f}, {0.0f, -50.0f}, {560.0f, 64.0f});
     kind_ = top->AddComponent<Text>();
     kind_->fontSize = 40.0f;
     kind_->color = glm::vec4(kWhite.r, kWhite.g, kWhite.b, 0.8f);
 
-    Node* card = Rect(screen_, "Card", {0.5f, 0.5f}, {0.0f, 80.0f}, {860.0f, 860.0f});
+    Node* card = Rect(safe, "Card", {0.5f, 0.5f}, {0.0f, 80.0f}, {860.0f, 860.0f});
     Fill(card, kCard)->raycastTarget = false;
     Label(card, "Headline", {0.0f, 150.0f}, {800.0f, 140.0f}, "Test ad", 110.0f, kWhite, true);
     Label(card, "Body", {0.0f, -10.0f}, {800.0f, 70.0f}, "A simulated advertisement", 44.0f, kWhite);
     unit_ = Label(card, "Unit", {0.0f, -300.0f}, {800.0f, 50.0f}, "", 30.0f,
                   glm::vec4(kWhite.r, kWhite.g, kWhite.b, 0.7f));
 
-    Node* bar = Rect(screen_, "Progress", {0.5f, 0.0f}, {0.0f, 200.0f}, {860.0f, 18.0f});
+    Node* bar = Rect(safe, "Progress", {0.5f, 0.0f}, {0.0f, 200.0f}, {860.0f, 18.0f});
     Fill(bar, glm::vec4(1.0f, 1.0f, 1.0f, 0.2f))->raycastTarget = false;
     Node* fillNode = bar->CreateChild("Fill");
     fillNode->AddComponent<UiRect>()->Stretch();
@@ -96,14 +104,14 @@ void AdOverlay::Build() {
     progress_->raycastTarget = false;
     progress_->type = Image::Type::Filled;
     progress_->fillMethod = Image::FillMethod::Horizontal;
-    countdown_ = Label(screen_, "Countdown", {0.0f, 0.0f}, {900.0f, 70.0f}, "", 44.0f, kWhite);
+    countdown_ = Label(safe, "Countdown", {0.0f, 0.0f}, {900.0f, 70.0f}, "", 44.0f, kWhite);
     countdown_->GetNode().GetComponent<UiRect>()->anchorMin = {0.5f, 0.0f};
     countdown_->GetNode().GetComponent<UiRect>()->anchorMax = {0.5f, 0.0f};
     countdown_->GetNode().SetLocalPosition({0.0f, 290.0f, 0.0f});
 
     AdOverlay* self = this;
     auto button = [self](const char* name, const char* text, glm::vec4 back, glm::vec4 ink, bool closes) {
-        Node* b = Rect(self->screen_, name, {1.0f, 1.0f}, {-40.0f, -40.0f}, {240.0f, 96.0f});
+        Node* b = Rect(self->screenSafe_, name, {1.0f, 1.0f}, {-40.0f, -40.0f}, {240.0f, 96.0f});
         auto* img = Fill(b, back);
         Label(b, "Label", {0.0f, 0.0f}, {240.0f, 96.0f}, text, 42.0f, ink, true);
         auto* btn = b->AddComponent<Button>();
@@ -147,6 +155,7 @@ void AdOverlay::OnFrame() {
 void AdOverlay::Sync() {
     const bool showing = network_ && network_->IsShowing();
     if (screen_ && screen_->ActiveSelf() != showing) screen_->SetActive(showing);
+    if (screenSafe_ && screenSafe_->ActiveSelf() != showing) screenSafe_->SetActive(showing);
     if (showing) {
         const bool rewarded = network_->ShowingFormat() == AdFormat::Rewarded;
         const double left = network_->CountdownLeft();

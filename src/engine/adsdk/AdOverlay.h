@@ -39,6 +39,7 @@ class AdOverlay : public Behaviour {
     AdSimulator* network_;
     Canvas* canvas_ = nullptr;
     Node* screen_ = nullptr;
+    Node* screenSafe_ = nullptr;
     Node* skip_ = nullptr;
     Node* close_ = nullptr;
     Node* banner_ = nullptr;

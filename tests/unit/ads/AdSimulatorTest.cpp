@@ -231,12 +231,22 @@ TEST_F(AdSimulatorTest, TheOverlayTakesEveryTapAndOnlyItsButtonsEndTheAd) {
     EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "opening", "closed"}));
 
     seen.clear();
+    // A notch on top and a home indicator below: the backdrop still covers everything, the
+    // buttons stand clear of both.
+    engine.screen.safeInsets = {40.0f, 120.0f, 30.0f, 68.0f};
     auto next = Shown();
     run.Seconds(2.1);
     ASSERT_TRUE(overlay->CloseButton()->ActiveInHierarchy());
     EXPECT_FALSE(overlay->SkipButton()->ActiveInHierarchy());
     EXPECT_EQ(overlay->CountdownText()->text, "Reward earned");
+    glm::vec2 lo, hi;
+    ASSERT_TRUE(overlay->Screen()->GetComponent<UiRect>()->ScreenRect(lo, hi));
+    EXPECT_NEAR(hi.y - lo.y, 1920.0f, 1.0f);
+    ASSERT_TRUE(overlay->CloseButton()->GetComponent<UiRect>()->ScreenRect(lo, hi));
+    EXPECT_LE(hi.y, 1920.0f - 120.0f + 0.5f);
+    EXPECT_LE(hi.x, 1080.0f - 30.0f + 0.5f);
     run.Tap(Centre(overlay->CloseButton()));
+    engine.screen.safeInsets = {};
     run.Frame();
     EXPECT_EQ(seen, (std::vector<std::string>{"loaded", "opening", "reward", "closed"}));
     EXPECT_EQ(gameClicks, 0);
