@@ -33,7 +33,10 @@ TEST(StoreCheckpoint, TheWorkerCheckpointsAfterEnoughCommitsOrAfterItsInterval) 
         int intervalMs;
         int writes;
     };
-    for (const Case c : {Case{"by count", 50, 0, 120}, Case{"by time", 0, 20, 1}}) {
+    // Each case ends its writes where the worker's checkpoint is due, so that checkpoint folds the
+    // whole log and the main file alone holds every write: a checkpoint that ran while writes kept
+    // coming folds only what was there when it began, and a file copied in that state is no store.
+    for (const Case c : {Case{"by count", 50, 0, 50}, Case{"by time", 0, 20, 1}}) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         SqliteOptions options;
