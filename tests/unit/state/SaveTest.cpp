@@ -16,6 +16,14 @@ using ::testing::ElementsAreArray;
 
 struct SaveTestF : StateTest {
     Save* MakeSave() { return scene().CreateNode("Save")->AddComponent<Save>(); }
+    // Both stores emptied and reopened, the balance set, a new save on them.
+    Save* FreshSaveWithCoins(int coins) {
+        prefRows->clear();
+        saveRows->clear();
+        Reopen();
+        prefs().SetInt("Coin", coins);
+        return MakeSave();
+    }
 };
 
 TEST_F(SaveTestF, FreshInstallHoldsTheCataloguesStartValues) {
@@ -252,11 +260,7 @@ TEST_F(SaveTestF, APurchaseStoppedAtAnyPointIsMadeOnceOrNotAtAll) {
                           Case{"between the two commits", true, false, 60, 1},
                           Case{"after both commits", true, true, 60, 1}}) {
         SCOPED_TRACE(c.stop);
-        prefRows->clear();
-        saveRows->clear();
-        Reopen();
-        prefs().SetInt("Coin", 100);
-        Save* s = MakeSave();
+        Save* s = FreshSaveWithCoins(100);
         s->randomOne = {3, 4};
         s->one.erase(std::remove_if(s->one.begin(), s->one.end(), [](int f) { return f == 3 || f == 4; }),
                      s->one.end());
@@ -287,11 +291,7 @@ TEST_F(SaveTestF, ACollectionStoppedAtAnyPointPaysOnceOrNotAtAll) {
                           Case{"between the two commits", true, false, 120, false},
                           Case{"after both commits", true, true, 120, false}}) {
         SCOPED_TRACE(c.stop);
-        prefRows->clear();
-        saveRows->clear();
-        Reopen();
-        prefs().SetInt("Coin", 100);
-        Save* s = MakeSave();
+        Save* s = FreshSaveWithCoins(100);
         ASSERT_EQ(s->income[0], 20);
         EXPECT_FALSE(s->Collect(0)) << "nothing waits yet";
         s->isIncome[0] = true;

@@ -21,13 +21,23 @@ void TextureCache::Clear() {
     white_ = checker_ = GlTexture();
 }
 
-GlTexture TextureCache::Upload(const Bitmap& b, bool mipmaps) {
+namespace {
+
+// A new texture of that size, bound, with rows read byte-aligned.
+GlTexture NewTexture(int width, int height) {
     GlTexture t;
-    t.width = b.width;
-    t.height = b.height;
+    t.width = width;
+    t.height = height;
     glGenTextures(1, &t.id);
     glBindTexture(GL_TEXTURE_2D, t.id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    return t;
+}
+
+}  // namespace
+
+GlTexture TextureCache::Upload(const Bitmap& b, bool mipmaps) {
+    GlTexture t = NewTexture(b.width, b.height);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, b.width, b.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  b.pixels.data());
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -52,12 +62,7 @@ GlTexture TextureCache::Upload(const Bitmap& b, bool mipmaps) {
 }
 
 GlTexture TextureCache::AtlasPage(glm::ivec2 size) {
-    GlTexture t;
-    t.width = size.x;
-    t.height = size.y;
-    glGenTextures(1, &t.id);
-    glBindTexture(GL_TEXTURE_2D, t.id);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    GlTexture t = NewTexture(size.x, size.y);
     // Left unset: only the cells of pictures put in are ever sampled.
     for (int level = 0; level < TextureAtlas::kLevels; ++level)
         glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, std::max(1, size.x >> level),
