@@ -1,3 +1,4 @@
+#include <functional>
 #include <limits>
 
 #include <fmt/format.h>
@@ -23,6 +24,19 @@ struct SaveTestF : StateTest {
         Reopen();
         prefs().SetInt("Coin", coins);
         return MakeSave();
+    }
+    // Runs a step across both stores, then takes back whichever store's commit the stop being
+    // modelled kept from landing, and checks what two starts in a row find.
+    void StopAndRestartTwice(const std::function<void()>& step, bool saveLanded, bool prefsLanded,
+                             const std::function<void(Save*)>& check) {
+        const MemoryBackend::Rows prefsBefore = *prefRows, saveBefore = *saveRows;
+        step();
+        if (!saveLanded) *saveRows = saveBefore;
+        if (!prefsLanded) *prefRows = prefsBefore;
+        for (int restart = 0; restart < 2; ++restart) {
+            Reopen();
+            check(MakeSave());
+        }
     }
 };
 
@@ -265,16 +279,11 @@ TEST_F(SaveTestF, APurchaseStoppedAtAnyPointIsMadeOnceOrNotAtAll) {
         s->one.erase(std::remove_if(s->one.begin(), s->one.end(), [](int f) { return f == 3 || f == 4; }),
                      s->one.end());
         s->SaveDate();
-        const MemoryBackend::Rows prefsBefore = *prefRows, saveBefore = *saveRows;
-        ASSERT_TRUE(s->Buy(0, 0, 40));
-        if (!c.saveLanded) *saveRows = saveBefore;
-        if (!c.prefsLanded) *prefRows = prefsBefore;
-        for (int restart = 0; restart < 2; ++restart) {
-            Reopen();
-            Save* after = MakeSave();
-            EXPECT_EQ(prefs().GetInt("Coin"), c.coins);
-            EXPECT_EQ(after->oneRoom.size(), c.placed);
-        }
+        StopAndRestartTwice([&] { ASSERT_TRUE(s->Buy(0, 0, 40)); }, c.saveLanded, c.prefsLanded,
+                            [&](Save* after) {
+                                EXPECT_EQ(prefs().GetInt("Coin"), c.coins);
+                                EXPECT_EQ(after->oneRoom.size(), c.placed);
+                            });
     }
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
@@ -296,16 +305,11 @@ TEST_F(SaveTestF, ACollectionStoppedAtAnyPointPaysOnceOrNotAtAll) {
         EXPECT_FALSE(s->Collect(0)) << "nothing waits yet";
         s->isIncome[0] = true;
         s->SaveDate();
-        const MemoryBackend::Rows prefsBefore = *prefRows, saveBefore = *saveRows;
-        ASSERT_EQ(s->Collect(0), 20);
-        if (!c.saveLanded) *saveRows = saveBefore;
-        if (!c.prefsLanded) *prefRows = prefsBefore;
-        for (int restart = 0; restart < 2; ++restart) {
-            Reopen();
-            Save* after = MakeSave();
-            EXPECT_EQ(prefs().GetInt("Coin"), c.coins);
-            EXPECT_EQ(after->isIncome[0], c.waiting);
-        }
+        StopAndRestartTwice([&] { ASSERT_EQ(s->Collect(0), 20); }, c.saveLanded, c.prefsLanded,
+                            [&](Save* after) {
+                                EXPECT_EQ(prefs().GetInt("Coin"), c.coins);
+                                EXPECT_EQ(after->isIncome[0], c.waiting);
+                            });
         // The next cycle's collection pays once more, on top of whatever the stop left.
         Save* next = MakeSave();
         next->isIncome[0] = true;
