@@ -8,7 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${STACKNEST_BUILD_DIR:-build/release}
-test_binary=$build/tests/test_unit_store
+test_binary=$build/tests/test_unit_engine_store
 if [ ! -x "$test_binary" ]; then
   echo "crash.sh: $test_binary is missing; build first (./dev build release)" >&2
   exit 1

@@ -17,7 +17,7 @@
 #include "engine/scene/Node.h"
 #include "engine/store/DataDir.h"
 #include "engine/store/PreferenceStore.h"
-#include "home/DataManager.h"
+#include "services/DataManager.h"
 #include "state/OfflineTimeManager.h"
 #include "state/Save.h"
 

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "engine/core/Log.h"
-#include "shell/PhraseTable.h"
+#include "services/PhraseTable.h"
 
 // The phrase tables' reader on any text: never crashes, and whatever it keeps can be looked up.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, size_t size) {

@@ -2,6 +2,7 @@
 
 #include "ads/AdMobManager.h"
 #include "ads/AdsManager.h"
+#include "engine/core/Log.h"
 
 namespace sn {
 
@@ -16,7 +17,10 @@ void AdMiddleware::OnDestroyed() {
 }
 
 void AdMiddleware::ShowRewardAd(AdType adType) {
-    if (AdsManager::instance) AdsManager::instance->ShowRewardedAd(adType);
+    if (AdsManager::instance)
+        AdsManager::instance->ShowRewardedAd(adType);
+    else
+        LogMissing("AdMiddleware::ShowRewardAd", "the ad manager (AdsManager)");
 }
 
 void AdMiddleware::ShowInterstitialAd() {

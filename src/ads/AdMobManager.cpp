@@ -3,7 +3,7 @@
 #include "ads/AdsManager.h"
 #include "engine/Engine.h"
 #include "engine/adsdk/AdNetwork.h"
-#include "home/DataManager.h"
+#include "services/DataManager.h"
 
 namespace sn {
 

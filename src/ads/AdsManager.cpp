@@ -8,7 +8,7 @@
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
-#include "shell/AudioManager.h"
+#include "services/AudioManager.h"
 
 namespace sn {
 namespace {
@@ -172,8 +172,12 @@ void AdsManager::Pay(Shown& shown) {
     shown.paid = true;
     isFinish = false;
     const int index = int(shown.purpose);
-    if (index < 0 || index >= int(rewardHandlers.size())) return;
-    if (const auto& handler = rewardHandlers[size_t(index)]) handler();
+    if (index >= 0 && index < int(rewardHandlers.size()) && rewardHandlers[size_t(index)]) {
+        rewardHandlers[size_t(index)]();
+        return;
+    }
+    LogMissing("AdsManager",
+               fmt::format("the reward handler for ad purpose {}; a watched ad paid nothing", index));
 }
 
 void AdsManager::HandleInterstitialAdOpen() {

@@ -8,10 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/store/PreferenceStore.h"
+#include "home/UIManager.h"
 #include "puzzle/GameControl.h"
 #include "puzzle/UIControl.h"
 #include "rules/Deal.h"
-#include "shell/UIManager.h"
 #include "state/Save.h"
 
 namespace sn::app {

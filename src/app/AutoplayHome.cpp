@@ -10,8 +10,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "home/Build.h"
-#include "home/DataManager.h"
-#include "shell/UIManager.h"
+#include "home/UIManager.h"
+#include "services/DataManager.h"
 #include "state/Save.h"
 
 namespace sn::app {

@@ -4,7 +4,7 @@
 #include "engine/scene/Node.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
-#include "shell/SceneLoader.h"
+#include "services/SceneLoader.h"
 
 namespace sn::app {
 

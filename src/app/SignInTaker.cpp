@@ -4,7 +4,7 @@
 #include "daily/SignInManager.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tween.h"
-#include "shell/UIManager.h"
+#include "home/UIManager.h"
 
 namespace sn::app {
 

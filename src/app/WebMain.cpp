@@ -27,7 +27,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
 #include "puzzle/GameControl.h"
-#include "shell/AudioManager.h"
+#include "services/AudioManager.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "engine/Engine.h"
 #include "engine/scene/Scene.h"
 #include "home/Build.h"
-#include "home/DataManager.h"
 #include "puzzle/ButtonManager.h"
+#include "services/DataManager.h"
 
 namespace sn::content {
 namespace {

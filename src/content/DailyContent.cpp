@@ -14,10 +14,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/VerticalStack.h"
+#include "home/ButtonControl.h"
+#include "home/CreditsPanel.h"
 #include "home/Illustrations.h"
-#include "shell/ButtonControl.h"
-#include "shell/CreditsPanel.h"
-#include "shell/UIManager.h"
+#include "home/UIManager.h"
 
 namespace sn::content {
 namespace {

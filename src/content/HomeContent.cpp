@@ -19,11 +19,11 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/WorldFollower.h"
 #include "home/Build.h"
-#include "home/DataManager.h"
+#include "home/ButtonControl.h"
 #include "home/DragMap.h"
 #include "home/Room.h"
-#include "shell/ButtonControl.h"
-#include "shell/UIManager.h"
+#include "home/UIManager.h"
+#include "services/DataManager.h"
 #include "state/Save.h"
 
 namespace sn::content {

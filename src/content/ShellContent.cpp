@@ -11,9 +11,9 @@
 #include "engine/render/Camera.h"
 #include "engine/tween/Ease.h"
 #include "engine/ui/Graphic.h"
-#include "shell/Loading.h"
-#include "shell/SceneLoader.h"
-#include "shell/Transition.h"
+#include "services/Loading.h"
+#include "services/SceneLoader.h"
+#include "services/Transition.h"
 #include "state/Save.h"
 
 namespace sn::content {

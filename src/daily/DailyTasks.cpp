@@ -14,8 +14,8 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
-#include "home/DataManager.h"
-#include "shell/AudioManager.h"
+#include "services/AudioManager.h"
+#include "services/DataManager.h"
 #include "state/DailyProgress.h"
 
 namespace sn {

@@ -6,7 +6,7 @@
 
 #include "engine/Engine.h"
 #include "engine/store/PreferenceStore.h"
-#include "home/DataManager.h"
+#include "services/DataManager.h"
 
 namespace sn {
 

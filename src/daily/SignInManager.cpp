@@ -13,8 +13,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "shell/AudioManager.h"
-#include "shell/Localization.h"
+#include "services/AudioManager.h"
+#include "services/Localization.h"
 #include "state/DailyProgress.h"
 
 namespace sn {

@@ -13,12 +13,12 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "home/DataManager.h"
 #include "home/DragMap.h"
 #include "home/HomeLedger.h"
 #include "home/Room.h"
-#include "shell/AudioManager.h"
-#include "shell/UIManager.h"
+#include "home/UIManager.h"
+#include "services/AudioManager.h"
+#include "services/DataManager.h"
 #include "state/DailyProgress.h"
 #include "state/Save.h"
 
@@ -49,7 +49,10 @@ void Build::OnShown() {
 void Build::Show() {
     Save* save = Save::instance;
     DataManager* dm = DataManager::instance;
-    if (!save || !dm) return;
+    if (!save || !dm) {
+        LogMissing("Build::Show", !save ? "the save (Save)" : "the catalogue (DataManager)");
+        return;
+    }
     const int r = Room();
     const std::vector<int>& offer = save->Offer(r);
     if (int(offer.size()) < index + 1) {
@@ -110,6 +113,10 @@ void Build::Buy(int price, bool afterAd) {
     Engine& e = GetEngine();
     // The buttons only offer what the balance covered when the card was filled; the offer may have
     // been redrawn since (while an ad played), so the balance is tested again at the payment.
+    if (!Save::instance || !UIManager::instance) {
+        LogMissing("Build::Buy", !Save::instance ? "the save (Save)" : "the home interface (UIManager)");
+        return;
+    }
     const int coins = HomeLedger::Balance(e);
     if (coins < price) {
         LogWarnF("Build: {} coins do not pay for a piece at {}; nothing bought", coins, price);
@@ -126,10 +133,13 @@ void Build::Buy(int price, bool afterAd) {
 void Build::Reset(int price) {
     Save* save = Save::instance;
     UIManager* ui = UIManager::instance;
-    if (!save || !ui) return;
+    if (!save || !ui) return;  // Buy has said which
     Engine& e = GetEngine();
     const int r = Room();
-    if (size_t(r) >= ui->room.size() || !ui->room[size_t(r)]) return;
+    if (size_t(r) >= ui->room.size() || !ui->room[size_t(r)]) {
+        LogMissing("Build::Reset", fmt::format("room {}'s node; nothing bought", r + 1));
+        return;
+    }
     Node& roomNode = *ui->room[size_t(r)];
     // One purchase for both stores: a stop at any moment leaves it made once or not at all.
     const std::optional<Save::Bought> bought = save->Buy(r, index, price, income);

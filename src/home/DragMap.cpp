@@ -6,7 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
-#include "shell/UIManager.h"
+#include "home/UIManager.h"
 
 namespace sn {
 

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/Graphic.h"
-#include "home/DataManager.h"
+#include "services/DataManager.h"
 
 namespace sn {
 

@@ -14,9 +14,9 @@
 #include "engine/ui/Graphic.h"
 #include "home/DragMap.h"
 #include "home/HomeLedger.h"
-#include "shell/AudioManager.h"
-#include "shell/Localization.h"
-#include "shell/UIManager.h"
+#include "home/UIManager.h"
+#include "services/AudioManager.h"
+#include "services/Localization.h"
 #include "state/Save.h"
 
 namespace sn {
@@ -41,7 +41,10 @@ void Room::OnSceneStart() {
     }
     index = parsed;
     Save* save = Save::instance;
-    if (!save) return;
+    if (!save) {
+        LogMissing("Room", "the save (Save); the room shows none of its pieces");
+        return;
+    }
     if (coinText) coinText->text = fmt::format("+{}", save->income[size_t(index)]);
     for (int f : save->Placed(index))
         if (Node* piece = GetNode().Child(f)) piece->SetActive(true);
@@ -111,7 +114,10 @@ Routine Room::Build(int r, int k) {
 void Room::Income() {
     Save* save = Save::instance;
     UIManager* ui = UIManager::instance;
-    if (!save) return;
+    if (!save) {
+        LogMissing("Room::Income", "the save (Save); nothing collected");
+        return;
+    }
     const size_t r = size_t(index);
     if (save->isIncome[r]) {
         if (AudioManager::Instance) AudioManager::Instance->PlaySound("getCoin");

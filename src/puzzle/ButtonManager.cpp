@@ -3,16 +3,17 @@
 #include "ads/AdMiddleware.h"
 #include "ads/AdType.h"
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
 #include "engine/tween/Tween.h"
-#include "home/DataManager.h"
 #include "puzzle/GameControl.h"
 #include "puzzle/LoadLevel.h"
 #include "puzzle/UIControl.h"
-#include "shell/AudioManager.h"
-#include "shell/SceneLoader.h"
+#include "services/AudioManager.h"
+#include "services/DataManager.h"
+#include "services/SceneLoader.h"
 #include "state/DailyProgress.h"
 #include "state/Save.h"
 
@@ -53,6 +54,8 @@ void ButtonManager::Pay(int coins) {
 
 void ButtonManager::GetWinCoin() {
     Play("getCoin");
+    if (!UIControl::instance)
+        LogMissing("ButtonManager::GetWinCoin", "the game interface (UIControl); 0 coins paid");
     const int winCoin = UIControl::instance ? UIControl::instance->winCoin : 0;
     Pay(winCoin);
     for (Node* n : get)
@@ -76,6 +79,8 @@ void ButtonManager::AddFloor() {
 void ButtonManager::GetWinCoinDoubleAd() {
     Play("getCoin");
     DailyProgress::Step(GetEngine(), "AD", 4, "Daily2", RedPoint());
+    if (!UIControl::instance)
+        LogMissing("ButtonManager::GetWinCoinDoubleAd", "the game interface (UIControl); 0 coins paid");
     const int winCoin = UIControl::instance ? UIControl::instance->winCoin : 0;
     Pay(2 * winCoin);
     if (UIControl::instance) UIControl::instance->CoinShow();

@@ -3,15 +3,16 @@
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
+#include "engine/core/Log.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
-#include "home/DataManager.h"
 #include "puzzle/UIControl.h"
 #include "rules/Board.h"
 #include "rules/BoardLayout.h"
-#include "shell/AudioManager.h"
+#include "services/AudioManager.h"
+#include "services/DataManager.h"
 #include "state/Save.h"
 
 namespace sn {
@@ -239,7 +240,10 @@ void GameControl::Win() {
     UIControl* ui = UIControl::instance;
     DataManager* dm = DataManager::instance;
     PlaySound("win");
-    if (!ui) return;
+    if (!ui) {
+        LogMissing("GameControl::Win", "the game interface (UIControl); the level's coins are not offered");
+        return;
+    }
     if (ui->panel) {
         ui->panel->GetNode().SetActive(true);
         if (Tween* t = ui->panelOpenTween.get()) t->Restart();

@@ -7,8 +7,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "home/DataManager.h"
-#include "shell/Localization.h"
+#include "services/DataManager.h"
+#include "services/Localization.h"
 #include "state/Save.h"
 
 namespace sn {

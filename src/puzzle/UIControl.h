@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Templates.h"
 #include "engine/tween/Tween.h"
-#include "shell/CanvasControl.h"
+#include "interface/CanvasControl.h"
 
 namespace sn {
 

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <mutex>
+#include <string>
+#include <utility>
 
 namespace sn {
 namespace {
@@ -12,6 +14,14 @@ std::mutex& SinkMutex() {
 LogSink& Sink() {
     static LogSink s;
     return s;
+}
+MissingHook& Hook() {
+    static MissingHook h;
+    return h;
+}
+std::mutex& HookMutex() {
+    static std::mutex m;
+    return m;
 }
 bool quietInfo = false;
 }  // namespace
@@ -25,6 +35,22 @@ void LogWrite(LogLevel level, std::string_view message) {
     if (level == LogLevel::Info && quietInfo) return;
     const char* tag = level == LogLevel::Info ? "info" : level == LogLevel::Warn ? "warn" : "error";
     fmt::print(stderr, "[{}] {}\n", tag, message);
+}
+
+void LogMissing(std::string_view where, std::string_view what) {
+    const std::string line = fmt::format("{}: {} is missing", where, what);
+    LogError(line);
+    MissingHook hook;
+    {
+        std::lock_guard lock(HookMutex());
+        hook = Hook();
+    }
+    if (hook) hook(line);
+}
+
+MissingHook SetMissingHook(MissingHook hook) {
+    std::lock_guard lock(HookMutex());
+    return std::exchange(Hook(), std::move(hook));
 }
 
 void SetLogSink(LogSink sink) {

@@ -32,6 +32,13 @@ void LogErrorF(fmt::format_string<A...> f, A&&... a) {
     LogError(fmt::format(f, std::forward<A>(a)...));
 }
 
+// A guard that finds wiring missing (an instance, a node a layout should have bound) says so in one
+// error line naming where and what, so nothing the player earned is dropped without a word.
+void LogMissing(std::string_view where, std::string_view what);
+// Called with each such line as well as logging it (the tests fail on one); empty for none.
+using MissingHook = std::function<void(std::string_view)>;
+MissingHook SetMissingHook(MissingHook hook);
+
 // Replaces where log lines go (tests capture them); an empty function restores stderr.
 using LogSink = std::function<void(LogLevel, std::string_view)>;
 void SetLogSink(LogSink sink);

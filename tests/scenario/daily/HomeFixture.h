@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "ads/AdsManager.h"
 #include "content/Content.h"
 #include "engine/Engine.h"
@@ -44,8 +45,7 @@ struct HomeTest : ::testing::Test {
         run = std::make_unique<HeadlessRunner>(*engine, 1080, 1920);
         engine->SetStores(std::make_unique<PreferenceStore>(std::make_unique<MemoryBackend>(prefRows)),
                           std::make_unique<SaveStore>(std::make_unique<MemoryBackend>(saveRows)));
-        const char* build = std::getenv("STACKNEST_BUILD_DIR");
-        engine->app.assetsDir = std::string(build ? build : "build/asan") + "/assets";
+        engine->app.assetsDir = test::BuildPath("assets");
         AdKnobs knobs;
         knobs.thread = AdKnobs::Thread::Main;
         knobs.latency = 0.2;

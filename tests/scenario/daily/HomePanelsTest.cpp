@@ -1,7 +1,7 @@
 #include "HomeFixture.h"
 #include "engine/audio/AudioPlayer.h"
-#include "home/DataManager.h"
-#include "shell/AudioManager.h"
+#include "services/AudioManager.h"
+#include "services/DataManager.h"
 
 namespace sn::test {
 namespace {

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "content/Content.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -21,9 +22,9 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
 #include "home/Build.h"
-#include "home/DataManager.h"
 #include "home/DragMap.h"
-#include "shell/UIManager.h"
+#include "home/UIManager.h"
+#include "services/DataManager.h"
 #include "state/OfflineTimeManager.h"
 #include "state/Save.h"
 
@@ -43,8 +44,7 @@ struct HomeScene : ::testing::Test {
         });
         engine.SetStores(std::make_unique<PreferenceStore>(std::make_unique<MemoryBackend>(prefRows)),
                          std::make_unique<SaveStore>(std::make_unique<MemoryBackend>(saveRows)));
-        const char* src = std::getenv("STACKNEST_SOURCE_DIR");
-        engine.app.assetsDir = std::string(src ? src : ".") + "/assets";
+        engine.app.assetsDir = test::SourcePath("assets");
         engine.random.Seed(11);
         content::Register(engine, {});
     }

@@ -9,9 +9,9 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
 #include "home/Room.h"
+#include "home/UIManager.h"
 #include "rules/SaveStart.h"
-#include "scenario/demo/RenderedFixture.h"
-#include "shell/UIManager.h"
+#include "scenario/content/RenderedFixture.h"
 #include "state/Clock.h"
 
 namespace sn {

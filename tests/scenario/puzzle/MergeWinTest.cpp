@@ -2,7 +2,7 @@
 
 #include "PuzzleFixture.h"
 #include "engine/render/LineRenderer.h"
-#include "home/DataManager.h"
+#include "services/DataManager.h"
 #include "state/Save.h"
 
 namespace sn::test {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "content/GameContent.h"
 #include "content/LevelData.h"
 #include "engine/Engine.h"
@@ -29,8 +30,7 @@ struct PuzzleTest : ::testing::Test {
     void SetUp() override {
         engine.SetStores(std::make_unique<PreferenceStore>(std::make_unique<MemoryBackend>()),
                          std::make_unique<SaveStore>(std::make_unique<MemoryBackend>()));
-        const char* src = std::getenv("STACKNEST_SOURCE_DIR");
-        engine.app.assetsDir = std::string(src ? src : ".") + "/assets";
+        engine.app.assetsDir = test::SourcePath("assets");
         content::RegisterGameTemplates(engine, "");  // boards come from each test
         content::RegisterGameScene(engine, playTestLevel);
     }

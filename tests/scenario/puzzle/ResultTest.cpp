@@ -1,7 +1,7 @@
 #include "PuzzleFixture.h"
 #include "engine/ui/UiRect.h"
-#include "home/DataManager.h"
 #include "puzzle/ButtonManager.h"
+#include "services/DataManager.h"
 #include "state/Save.h"
 
 namespace sn::test {

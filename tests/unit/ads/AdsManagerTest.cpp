@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "ads/AdMiddleware.h"
 #include "ads/AdMobManager.h"
 #include "ads/AdsManager.h"
@@ -19,7 +20,7 @@
 #include "engine/store/MemoryBackend.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
-#include "shell/AudioManager.h"
+#include "services/AudioManager.h"
 
 namespace sn {
 namespace {
@@ -46,8 +47,7 @@ struct World {
     explicit World(const std::string& knobs) {
         engine->SetStores(std::make_unique<PreferenceStore>(std::make_unique<MemoryBackend>()),
                           std::make_unique<SaveStore>(std::make_unique<MemoryBackend>()));
-        const char* build = std::getenv("STACKNEST_BUILD_DIR");
-        engine->app.assetsDir = std::string(build ? build : "build/asan") + "/assets";
+        engine->app.assetsDir = test::BuildPath("assets");
         AdKnobs k;
         k.latency = 0.5;
         k.countdown = 2.0;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "daily/DailyInterface.h"
 #include "daily/DailyTasks.h"
 #include "daily/SignInManager.h"
@@ -19,7 +20,7 @@
 #include "engine/store/SaveStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
-#include "home/DataManager.h"
+#include "services/DataManager.h"
 #include "state/Clock.h"
 #include "state/OfflineTimeManager.h"
 #include "state/Save.h"
@@ -64,8 +65,7 @@ struct DailyTest : ::testing::Test {
         SetLogSink([this](LogLevel level, std::string_view m) {
             if (level != LogLevel::Info) warnings.emplace_back(m);
         });
-        const char* src = std::getenv("STACKNEST_SOURCE_DIR");
-        engine.app.assetsDir = std::string(src ? src : ".") + "/assets";
+        engine.app.assetsDir = test::SourcePath("assets");
         engine.random.Seed(11);
         OpenStores();
         engine.scenes.Register(1, "Build", [this](Scene& s) { BuildHome(s); });

@@ -1,6 +1,6 @@
 #include "engine/ui/Graphic.h"
-#include "home/DataManager.h"
 #include "home/Illustrations.h"
+#include "services/DataManager.h"
 #include "state/OfflineTimeManager.h"
 #include "state/Save.h"
 #include "unit/state/StateFixture.h"

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "TestPaths.h"
 #include "content/LevelData.h"
 #include "engine/core/Log.h"
 #include "rules/LevelFile.h"
@@ -32,9 +33,7 @@ struct LevelReadTest : ::testing::Test {
         dir = fmt::format("{}level_read_{}", ::testing::TempDir(), getpid());
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
-        const char* src = std::getenv("STACKNEST_SOURCE_DIR");
-        ASSERT_TRUE(
-            rules::ReadTextFile(std::string(src ? src : ".") + "/assets/levels/6.json", shipped).Ok());
+        ASSERT_TRUE(rules::ReadTextFile(test::SourcePath("assets/levels/6.json"), shipped).Ok());
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
 

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "TestPaths.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -29,8 +30,7 @@ struct StateTest : ::testing::Test {
         SetLogSink([this](LogLevel level, std::string_view m) {
             if (level != LogLevel::Info) warnings.emplace_back(m);
         });
-        const char* src = std::getenv("STACKNEST_SOURCE_DIR");
-        engine.app.assetsDir = std::string(src ? src : ".") + "/assets";
+        engine.app.assetsDir = test::SourcePath("assets");
         Reopen();
         engine.scenes.Register(0, "Load", [](Scene&) {});
         engine.scenes.Register(1, "Build", [](Scene&) {});

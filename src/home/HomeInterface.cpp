@@ -1,7 +1,0 @@
-#include "home/HomeInterface.h"
-
-namespace sn {
-
-HomeInterface* HomeInterface::instance = nullptr;
-
-}  // namespace sn

@@ -1,0 +1,7 @@
+#include "services/HomeInterface.h"
+
+namespace sn {
+
+HomeInterface* HomeInterface::instance = nullptr;
+
+}  // namespace sn

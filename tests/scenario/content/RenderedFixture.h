@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/frame/FrameSession.h"
+#include "engine/platform/sdl/SdlPlatform.h"
+#include "engine/render/Bitmap.h"
+
+namespace sn::test {
+
+// The build tree of this build.
+inline std::filesystem::path BuildTree() {
+    return STACKNEST_TEST_BUILD_DIR;
+}
+
+// A window for tests: one fixed 1/60 s step a frame, as fast as it can go, no audio device.
+inline SdlPlatform::Config TestWindow() {
+    SdlPlatform::Config c;
+    c.fixedStep = true;
+    c.paceFrames = false;
+    c.vsync = false;
+    c.audio = false;
+    return c;
+}
+
+// The real renderer on Mesa's software rasteriser with no display at all, at the desktop's 540x960,
+// one fixed 1/60 s step a frame, with the build's assets. Warnings and errors logged are kept.
+struct RenderedFixture : ::testing::Test {
+    Engine engine;
+    SdlPlatform platform{TestWindow()};
+    FrameSession frames{engine, platform};
+    std::vector<std::string> warnings;
+
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SetLogSink([this](LogLevel level, std::string_view m) {
+            if (level != LogLevel::Info) warnings.emplace_back(m);
+        });
+        engine.app.assetsDir = (BuildTree() / "assets").string();
+    }
+    void TearDown() override {
+        frames.Shutdown();
+        SetLogSink({});
+    }
+
+    // A machine where Mesa cannot make a GLES 3.0 context fails here, loudly.
+    void Start() {
+        ASSERT_TRUE(frames.Start()) << "no offscreen GLES 3.0 context (Mesa EGL) on this machine";
+    }
+    // Writes this frame's picture to path and reads it back.
+    Bitmap Shot(const std::filesystem::path& path) {
+        EXPECT_TRUE(frames.Screenshot(path.string()));
+        Bitmap b;
+        EXPECT_TRUE(b.Load(path.string()));
+        return b;
+    }
+};
+
+}  // namespace sn::test

@@ -1,0 +1,120 @@
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "unit/engine/store/StoreTestSupport.h"
+
+// A full disk through the real SQLite file: a file size limit makes every write that would grow a
+// file fail the way ENOSPC does, while writes that fit in the log's old pages still go through. Each
+// checkpoint empties the log, so the store sees runs of successes between the failures, as on a
+// nearly full phone.
+namespace sn::test {
+namespace {
+
+// Every log line, info included, while it lives.
+class AllLines {
+  public:
+    AllLines() {
+        SetLogSink([this](LogLevel, std::string_view line) {
+            std::lock_guard lock(mutex_);
+            lines_.emplace_back(line);
+        });
+    }
+    ~AllLines() { SetLogSink({}); }
+    AllLines(const AllLines&) = delete;
+    AllLines& operator=(const AllLines&) = delete;
+    std::vector<std::string> Take() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(lines_, {});
+    }
+
+  private:
+    std::mutex mutex_;
+    std::vector<std::string> lines_;
+};
+
+// Files of this process cannot grow past bytes while it lives; SIGXFSZ is ignored so the write
+// fails instead of killing the process.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = old_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = SIG_DFL;
+};
+
+std::uintmax_t SizeOr0(const std::filesystem::path& path) {
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    return ec ? 0 : size;
+}
+
+TEST(StoreFullDisk, OneLineWhenWritesStartFailingOneWhenTheyRecoverAndNothingIsLost) {
+    TempDir dir;
+    AllLines log;
+    {
+        // Only the test's own checkpoints, so the runs of successes do not depend on a thread's timing.
+        SqliteOptions noWorker;
+        noWorker.checkpointAfterCommits = 0;
+        noWorker.checkpointInterval = std::chrono::milliseconds(0);
+        SaveStore save(OpenFile(dir / "save.db", noWorker));
+        // A frame's writes, each of the same size, so the main file never has to grow.
+        int frame = 0;
+        const auto writeFrame = [&] {
+            ++frame;
+            save.Begin();
+            save.WriteFloatArray("Timer", std::vector<float>(5, float(frame)));
+            save.WriteIntList("One", std::vector<int>(50, frame));
+            save.Commit();
+            save.WriteInt("Level", frame);
+        };
+        for (int i = 0; i < 20; ++i) writeFrame();
+        ASSERT_TRUE(log.Take().empty());
+        save.Checkpoint();
+        int failed = 0, stored = 0;
+        {
+            const FileSizeLimit full(std::max(SizeOr0(dir / "save.db"), std::uintmax_t{64} << 10));
+            for (int i = 0; i < 600; ++i) {
+                writeFrame();
+                const bool ok = save.WriteIntArray("Income", std::vector<int>(5, frame));
+                failed += !ok, stored += ok;
+                if (i % 20 == 19) save.Checkpoint();
+            }
+        }
+        ASSERT_GT(failed, 50) << "the limit must have made writes fail";
+        ASSERT_GT(stored, 50) << "and let some through between checkpoints";
+        const auto outage = log.Take();
+        ASSERT_EQ(outage.size(), 1u) << "one line for the whole outage, not one per failed write";
+        EXPECT_NE(outage[0].find("failed"), std::string::npos) << outage[0];
+
+        for (int i = 0; i < 100; ++i) writeFrame();
+        const auto recovery = log.Take();
+        ASSERT_EQ(recovery.size(), 1u) << "one line when writes work again";
+        EXPECT_NE(recovery[0].find("stored again"), std::string::npos) << recovery[0];
+        EXPECT_EQ(save.ReadInt("Level", 0), frame);
+    }
+    const SaveStore reopened(OpenFile(dir / "save.db"));
+    EXPECT_EQ(reopened.ReadInt("Level", 0), 720);
+    EXPECT_EQ(reopened.ReadIntList("One", {}), std::vector<int>(50, 720));
+    EXPECT_EQ(reopened.ReadIntArray("Income", {}), std::vector<int>(5, 620)) << "the outage's last value";
+    EXPECT_TRUE(log.Take().empty());
+}
+
+}  // namespace
+}  // namespace sn::test
