@@ -118,7 +118,7 @@ void AutoplayHome::BeforeFrame() {
         case Phase::Shopping:
             return OnShop();
         case Phase::Leaving:
-            if (ui._Camera && ui._Camera->orthographicSize == UIManager::kOverviewSize &&
+            if (ui.camera && ui.camera->orthographicSize == UIManager::kOverviewSize &&
                 !Shown(ui.returnBtn)) {
                 phase_ = Phase::Overview;
                 phaseSince_ = now;
@@ -136,7 +136,7 @@ void AutoplayHome::OnOverview() {
     const double now = engine_.time.RealTime();
     // The rooms slide back into place after a room view.
     if (now - phaseSince_ < 1.0 + 0.15 * ui.LastRoom() + 0.5) return;
-    if (!ui._Camera || ui._Camera->orthographicSize != UIManager::kOverviewSize || Shown(ui.build)) return;
+    if (!ui.camera || ui.camera->orthographicSize != UIManager::kOverviewSize || Shown(ui.build)) return;
     const int k = ui.LastRoom();
     for (int r = 0; r <= k; ++r) {
         if (!save.isIncome[size_t(r)] || size_t(r) >= ui.img.size() || !ui.img[size_t(r)]) continue;
@@ -158,7 +158,7 @@ void AutoplayHome::OnOverview() {
     Node* roomNode = size_t(r) < ui.room.size() ? ui.room[size_t(r)] : nullptr;
     if (!roomNode) return Fail(fmt::format("no room {} in the home", r + 1));
     // A point on the room's floor, clear of its income control.
-    const glm::vec3 p = ui._Camera->WorldToScreenPoint(roomNode->Position() + glm::vec3(-0.3f, 0.35f, 0.0f));
+    const glm::vec3 p = ui.camera->WorldToScreenPoint(roomNode->Position() + glm::vec3(-0.3f, 0.35f, 0.0f));
     finger_.Tap({p.x, p.y});
     room_ = r;
     phase_ = Phase::Entering;

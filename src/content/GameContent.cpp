@@ -54,7 +54,7 @@ void AddPiece(Node& stack, const std::string& tag, int index) {
     looks::Piece(*p, tag);
 }
 
-TemplateBuilder LevelBuilder(rules::LevelFile data) {
+TemplateBuilder LevelBuilder(const rules::LevelFile& data) {
     return [data](Engine& e) {
         auto root = std::make_unique<Node>(e, fmt::format("Level {}", data.level));
         auto* gc = root->AddComponent<GameControl>();

@@ -123,7 +123,7 @@ void BuildHomeScene(Scene& scene, const Layout& layout, const Layout& daily, con
     canvas->AddComponent<DragMap>();
     auto* buttons = canvas->AddComponent<ButtonControl>();
     ui->canvas = canvas;
-    ui->_Camera = camera;
+    ui->camera = camera;
     ui->roomManager = manager;
     ui->room = rooms;
     ui->coin = e.templates.Has("Coin") ? e.templates.Find("Coin") : nullptr;

@@ -249,7 +249,7 @@ Routine ButtonControl::Build(int k) {
         if (Light* l = ui->lights[size_t(i)]) l->range = kOverviewLightRange;
     for (Node* n : ui->_canvas)
         if (n) n->SetActive(true);
-    if (Camera* cam = ui->_Camera) {
+    if (Camera* cam = ui->camera) {
         tween::Float(
             GetEngine(), *cam, [cam] { return cam->orthographicSize; },
             [cam](float s) { cam->orthographicSize = s; }, UIManager::kOverviewSize, 0.5f)

@@ -32,7 +32,7 @@ void DragMap::OnDestroyed() {
 }
 
 void DragMap::OnSceneStart() {
-    if (UIManager* ui = UIManager::instance; ui && ui->_Camera) cameraSize = ui->_Camera->orthographicSize;
+    if (UIManager* ui = UIManager::instance; ui && ui->camera) cameraSize = ui->camera->orthographicSize;
 }
 
 void DragMap::OnFrame() {
@@ -96,7 +96,7 @@ void DragMap::DragMapMove() {
     UIManager* ui = UIManager::instance;
     if (ui && ui->build && ui->build->ActiveInHierarchy()) return;
     const Input& in = GetEngine().input;
-    Camera* cam = ui ? ui->_Camera : nullptr;
+    Camera* cam = ui ? ui->camera : nullptr;
     if (in.Held() && curOperate == Operate::Scroll) {
         startDragPos = lastDragPos = PointerAt(in);
         curOperate = Operate::Lock;

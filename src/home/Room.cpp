@@ -71,7 +71,7 @@ void Room::OnTapped() {
     if (ui->panel && ui->panel->GetNode().ActiveInHierarchy()) return;
     for (Node* n : ui->_canvas)
         if (n) n->SetActive(false);
-    if (ui->_Camera && ui->_Camera->orthographicSize == UIManager::kRoomViewSize) {
+    if (ui->camera && ui->camera->orthographicSize == UIManager::kRoomViewSize) {
         ui->Build();
         return;
     }

@@ -134,17 +134,17 @@ void UIManager::Build() {
         return;
     }
     if (drag) drag->isMove = true;
-    if (!_Camera) return;
+    if (!camera) return;
     Save* save = Save::instance;
     const auto complete = [this, save] { return save && save->isBuild[size_t(std::clamp(roomIndex, 0, 4))]; };
-    if (_Camera->orthographicSize != kRoomViewSize) {
-        Camera& cam = *_Camera;
+    if (camera->orthographicSize != kRoomViewSize) {
+        Camera& cam = *camera;
         tween::Float(
             GetEngine(), cam, [&cam] { return cam.orthographicSize; },
             [&cam](float s) { cam.orthographicSize = s; }, kRoomViewSize, 0.5f)
             .SetEase(Ease::OutBack)
             // A room view is told by its exact size.
-            .OnComplete([cam = Weak<Camera>(_Camera)] {
+            .OnComplete([cam = Weak<Camera>(camera)] {
                 if (Camera* c = cam.get()) c->orthographicSize = kRoomViewSize;
             });
         const int k = LastRoom();

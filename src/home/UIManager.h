@@ -37,7 +37,7 @@ class UIManager : public CanvasControl, public HomeInterface, public DailyInterf
     UIManager() : CanvasControl(150.0f) {}
 
     Node* timesTextObj = nullptr;
-    Camera* _Camera = nullptr;
+    Camera* camera = nullptr;
     Weak<Tween> taskOpenTween, taskCloseTween, signOpenTween, signCloseTween, buildOpenTween, buildCloseTween;
     Node* task = nullptr;
     Node* sign = nullptr;

@@ -16,6 +16,7 @@ std::vector<double> ColumnPoints(int rows) {
             break;
     }
     std::vector<double> points;
+    points.reserve(std::size_t(rows));
     double gap = 2.4 / (rows - 1);
     for (int i = 0; i < rows; ++i) points.push_back(-1.2 + gap * i);
     return points;

@@ -31,12 +31,12 @@ Routine SceneLoader::LoadLevel(std::string sceneName) {
     co_await NextFrame();
     while (load->Progress() < 0.899f) co_await NextFrame();
     // The cover plays to its end before the new scene shows.
-    while (currentTransition.get() && !currentTransition.get()->IsAnimationDone()) co_await NextFrame();
+    while (currentTransition.get() && !currentTransition->IsAnimationDone()) co_await NextFrame();
     load->SetAllowActivation(true);
     while (load->Progress() != 1.0f) co_await NextFrame();
     if (Transition* t = currentTransition.get()) t->EndTrans();
     co_await NextFrame();
-    while (currentTransition.get() && !currentTransition.get()->IsAnimationDone()) co_await NextFrame();
+    while (currentTransition.get() && !currentTransition->IsAnimationDone()) co_await NextFrame();
     LoadAble = true;
 }
 

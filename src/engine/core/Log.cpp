@@ -38,7 +38,7 @@ void LogWrite(LogLevel level, std::string_view message) {
 }
 
 void LogMissing(std::string_view where, std::string_view what) {
-    const std::string line = fmt::format("{}: {} is missing", where, what);
+    const std::string line = fmt::format("{}: missing {}", where, what);
     LogError(line);
     MissingHook hook;
     {

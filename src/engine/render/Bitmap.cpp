@@ -125,7 +125,7 @@ namespace {
 // Coverage of a shape given its signed distance in pixels (negative inside): a one-pixel smooth
 // edge, so shapes stay smooth when drawn at other sizes.
 uint8_t Coverage(float distance) {
-    return uint8_t(std::clamp(0.5f - distance, 0.0f, 1.0f) * 255.0f + 0.5f);
+    return uint8_t(std::lround(std::clamp(0.5f - distance, 0.0f, 1.0f) * 255.0f));
 }
 
 Bitmap Shape(int size, auto distanceAt) {
@@ -162,7 +162,7 @@ Bitmap Bitmap::Builtin(std::string_view name) {
                 float d = std::hypot(float(x) - 63.5f, float(y) - 63.5f) / 64.0f;
                 float a = std::clamp(1.0f - d, 0.0f, 1.0f);
                 a = a * a * (3.0f - 2.0f * a);  // smooth fall-off, no visible rim
-                b.Set(x, y, {255, 255, 255, uint8_t(a * 255.0f + 0.5f)});
+                b.Set(x, y, {255, 255, 255, uint8_t(std::lround(a * 255.0f))});
             }
         return b;
     }

@@ -62,7 +62,7 @@ class Tween : public Object {
     bool IsIncremental() const { return loopType_ == LoopType::Incremental; }
 
     // Subclass hooks.
-    virtual ~Tween() override = default;
+    ~Tween() override = default;
 
   protected:
     Tween(Weak<Object> target, float duration) : target_(std::move(target)), duration_(duration) {}

@@ -76,7 +76,7 @@ struct HomeScene : ::testing::Test {
     UIManager& ui() { return *UIManager::instance; }
     DragMap& drag() { return *DragMap::instance; }
     Save& save() { return *Save::instance; }
-    Camera& camera() { return *ui()._Camera; }
+    Camera& camera() { return *ui().camera; }
     int Coins() { return prefs().GetInt("Coin", 0); }
     bool ShopOpen() { return ui().build->ActiveInHierarchy(); }
 

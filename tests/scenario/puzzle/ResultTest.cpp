@@ -148,7 +148,7 @@ TEST_F(PlayTestingResult, ThePlayTestingLevelPlaysUntilItIsWonAndTheNextLevelFol
 TEST_F(ResultTest, GreatClosesTheUnlockPanel) {
     Win();
     ui().get->SetActive(true);
-    ui().getOpenTween.get()->Restart();
+    ui().getOpenTween->Restart();
     run.Seconds(0.6);
     Tap(Canvas()->Find("Get/Pop/Close"));
     run.Seconds(0.6);

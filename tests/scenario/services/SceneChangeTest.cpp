@@ -41,7 +41,7 @@ TEST_F(ShellTest, TwoQuickTapsOnPlayMakeOneSceneChangeCoveredByTheTransition) {
     TapPlay();
     ASSERT_FALSE(SceneLoader::instance->LoadAble);
     TapPlay();
-    Node* cover = SceneLoader::instance->currentTransition.get()->GetNode().Find("Cover");
+    Node* cover = SceneLoader::instance->currentTransition->GetNode().Find("Cover");
     ASSERT_NE(cover, nullptr);
     bool covered = false;
     while (Active() != "Game" && engine.time.RealTime() < 10.0) {

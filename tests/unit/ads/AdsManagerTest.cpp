@@ -21,6 +21,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
 #include "services/AudioManager.h"
+#include "support/MissingLines.h"
 
 namespace sn {
 namespace {
@@ -136,6 +137,21 @@ TEST(AdsManagerTest, EachWatchedAdPaysItsPurposeExactlyOnceWhateverTheOrderOfThe
             }
         }
     }
+}
+
+// A watched ad whose purpose no scene handles pays nothing, and says so: the test fails on the line
+// unless it holds it.
+TEST(AdsManagerTest, AWatchedAdWithNoHandlerForItsPurposeIsLoggedByName) {
+    World w("");
+    w.Start("Game");
+    AdsManager::instance->rewardHandlers[size_t(AdType::Win)] = nullptr;
+    ASSERT_TRUE(w.WaitReady(8.0));
+    test::ExpectMissingLines missing;
+    AdMiddleware::_adMiddleware->ShowRewardAd(AdType::Win);
+    w.run.Seconds(4.0);
+    EXPECT_EQ(w.TotalPaid(), 0);
+    ASSERT_EQ(missing.Lines().size(), 1u);
+    EXPECT_NE(missing.Lines()[0].find("reward handler"), std::string::npos) << missing.Lines()[0];
 }
 
 TEST(AdsManagerTest, AnOfflineLoadFailureIsNeverRetried) {

@@ -33,7 +33,7 @@ struct ReturnTest : StateTest {
         Node* canvas = scene().CreateNode("Canvas");
         ui = canvas->AddComponent<UIManager>();
         buttons = canvas->AddComponent<ButtonControl>();
-        ui->_Camera = camera;
+        ui->camera = camera;
         ui->roomIndex = r;
         for (int i = 0; i < 5; ++i) {
             Node* room = scene().CreateNode(std::to_string(i));

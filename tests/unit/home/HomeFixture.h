@@ -65,7 +65,7 @@ struct HomeFixture : StateTest {
         Node* home = scene().CreateNode("Home");
         ui = home->AddComponent<UIManager>();
         drag = home->AddComponent<DragMap>();
-        ui->_Camera = camera;
+        ui->camera = camera;
         ui->coinText = Label(home, "Coins");
         ui->timerText = Label(home, "Timer");
         ui->timesTextObj = home->CreateChild("TimesHolder");

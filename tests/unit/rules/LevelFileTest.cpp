@@ -171,7 +171,7 @@ TEST(LevelFile, LayoutFitsAPhoneHeldUpright) {
     LevelFile largest = Sample();
     largest.rows = kMaxColumns;
     largest.point = ColumnPoints(kMaxColumns);
-    largest.floors.resize(kMaxColumns * kMaxRows);
+    largest.floors.resize(size_t(kMaxColumns) * kMaxRows);
     EXPECT_TRUE(CheckLevel(largest).Ok()) << CheckLevel(largest).Error();
     largest.floors.emplace_back();
     EXPECT_FALSE(CheckLevel(largest).Ok());

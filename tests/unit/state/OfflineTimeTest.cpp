@@ -6,11 +6,12 @@ namespace sn::test {
 namespace {
 
 constexpr std::int64_t kSec = Clock::kTicksPerSecond;
+constexpr std::int64_t kHour = 3600 * kSec;
 
 // A clock the test moves, in a zone whose offset it can change (daylight saving, travel).
 struct OfflineTest : StateTest {
     std::int64_t now = Clock::FromCivil(2024, 3, 30, 12, 0, 0);
-    std::int64_t offset = 1 * 3600 * kSec;
+    std::int64_t offset = 1 * kHour;
     Clock TestClock() {
         Clock c;
         c.utcTicks = [this] { return now; };
@@ -48,11 +49,11 @@ TEST_F(OfflineTest, MeasuresFromPauseToResumeAndFromQuitToTheNextStart) {
 }
 
 TEST_F(OfflineTest, ADaylightSavingChangeAddsOrRemovesNothing) {
-    for (std::int64_t newOffset : {2 * 3600 * kSec, 0 * kSec, -8 * 3600 * kSec}) {
-        offset = 3600 * kSec;
+    for (std::int64_t newOffset : {2 * kHour, 0 * kSec, -8 * kHour}) {
+        offset = kHour;
         OfflineTimeManager* m = Make();
         run.Pause();
-        now += 2 * 3600 * kSec;
+        now += 2 * kHour;
         offset = newOffset;  // the clocks went forward (or the player flew) while away
         run.Resume();
         EXPECT_EQ(m->times, 7200) << newOffset;
@@ -70,7 +71,7 @@ TEST_F(OfflineTest, UnitsTruncateAndAClockSetBackGivesANegativeSpan) {
     EXPECT_EQ(m->GetOfflineTimeToInt(TimeType::Hour), 0);
     EXPECT_NEAR(m->GetOfflineTimeToDouble(TimeType::Second), 59.9, 1e-6);
     EXPECT_NEAR(m->GetOfflineTimeToDouble(TimeType(7)), 59.9 / 60.0, 1e-9);  // outside 0 to 2: minutes
-    prefs().SetString("LastTime", OfflineTimeManager::EncodeLastTime(now + 3600 * kSec));
+    prefs().SetString("LastTime", OfflineTimeManager::EncodeLastTime(now + kHour));
     EXPECT_EQ(m->GetOfflineTimeToInt(TimeType::Second), -3600);
     // Centuries away do not overflow the int.
     prefs().SetString("LastTime", OfflineTimeManager::EncodeLastTime(Clock::FromCivil(1, 1, 1)));

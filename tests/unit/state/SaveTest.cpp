@@ -13,7 +13,6 @@ namespace sn::test {
 namespace {
 
 using ::testing::ElementsAre;
-using ::testing::ElementsAreArray;
 
 struct SaveTestF : StateTest {
     Save* MakeSave() { return scene().CreateNode("Save")->AddComponent<Save>(); }

@@ -8,6 +8,8 @@ SN_GL_FUNCTIONS(SN_GL_DEFINE)
 
 bool LoadFunctions(GetProcAddress getProc, const char** missing) {
     if (!getProc) return false;
+// `type` is a type, which a cast cannot take in parentheses.
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define SN_GL_LOAD(type, name)                     \
     name = reinterpret_cast<type>(getProc(#name)); \
     if (!name) {                                   \
@@ -16,6 +18,7 @@ bool LoadFunctions(GetProcAddress getProc, const char** missing) {
     }
     SN_GL_FUNCTIONS(SN_GL_LOAD)
 #undef SN_GL_LOAD
+    // NOLINTEND(bugprone-macro-parentheses)
     return true;
 }
 

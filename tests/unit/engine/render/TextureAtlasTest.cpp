@@ -22,7 +22,7 @@ struct TextureAtlasTest : ::testing::Test {
     }
     void TearDown() override { SetLogSink({}); }
     std::string Layout(const std::string& json) {
-        const std::string path = dir + "/Atlas.json";
+        std::string path = dir + "/Atlas.json";
         std::ofstream(path) << json;
         return path;
     }

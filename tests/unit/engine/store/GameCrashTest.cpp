@@ -91,7 +91,7 @@ std::vector<std::string> Invariants(const SaveStore& save, const PreferenceStore
         all.insert(all.end(), offer.begin(), offer.end());
         all.insert(all.end(), room.begin(), room.end());
         std::sort(all.begin(), all.end());
-        std::vector<int> expected(size_t(rules::kRoomPieces[r]));
+        std::vector<int> expected(static_cast<size_t>(rules::kRoomPieces[r]));
         std::iota(expected.begin(), expected.end(), 1);
         if (all != expected)
             wrong.push_back(fmt::format("room {}: its lists do not share out its pieces", r + 1));
