@@ -2,6 +2,7 @@
 
 #include "ads/AdMiddleware.h"
 #include "ads/AdType.h"
+#include "daily/Payment.h"
 #include "engine/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/store/PreferenceStore.h"
@@ -47,8 +48,7 @@ void ButtonManager::OnDestroyed() {
 void ButtonManager::Pay(int coins) {
     UIControl* ui = UIControl::instance;
     if (ui) ui->CashFlyAni(ui->coin, ui->coinImg);
-    const int balance = DataManager::instance ? DataManager::instance->ReadCoinData() : 0;
-    GetEngine().Prefs().SetInt("Coin", balance + coins);
+    PayCoins(GetEngine(), coins);
 }
 
 void ButtonManager::GetWinCoin() {

@@ -51,7 +51,8 @@ struct Range {
     double least, most;
 };
 // The values whose meaning bounds them; the others may hold any value of their type.
-constexpr std::array<Range, 9> kRanges = {{
+constexpr std::array<Range, 10> kRanges = {{
+    {"Coin", 0, INT_MAX},
     {"nowLevel", 1, rules::kMaxLevel},
     {"Levels", 0, INT_MAX},
     {"UseProp", 0, INT_MAX},

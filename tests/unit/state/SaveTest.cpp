@@ -343,10 +343,11 @@ TEST_F(SaveTestF, StoredPreferencesOutsideTheirMeaningAreRepairedOnceAndTheRepai
         float stored;  // as a float for "SilhouettesSchedule", as an int otherwise
         float repaired;
     };
-    for (const Case& c : {Case{"SilhouettesSchedule", nan, 0.0f}, Case{"SilhouettesSchedule", -inf, 0.0f},
-                          Case{"SilhouettesSchedule", -3e38f, 0.0f}, Case{"SilhouettesSchedule", -5.0f, 0.0f},
-                          Case{"SilhouettesSchedule", 7.5f, 1.0f}, Case{"nowLevel", 0, 1},
-                          Case{"nowLevel", 100000, 1}, Case{"Levels", -2, 0}, Case{"Illustrations", -1, 0}}) {
+    for (const Case& c :
+         {Case{"SilhouettesSchedule", nan, 0.0f}, Case{"SilhouettesSchedule", -inf, 0.0f},
+          Case{"SilhouettesSchedule", -3e38f, 0.0f}, Case{"SilhouettesSchedule", -5.0f, 0.0f},
+          Case{"SilhouettesSchedule", 7.5f, 1.0f}, Case{"nowLevel", 0, 1}, Case{"nowLevel", 100000, 1},
+          Case{"Levels", -2, 0}, Case{"Illustrations", -1, 0}, Case{"Coin", -2147483358.0f, 0}}) {
         SCOPED_TRACE(fmt::format("{} = {}", c.key, c.stored));
         prefRows->clear();
         saveRows->clear();
