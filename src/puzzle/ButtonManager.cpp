@@ -2,19 +2,18 @@
 
 #include "ads/AdMiddleware.h"
 #include "ads/AdType.h"
-#include "daily/Payment.h"
 #include "engine/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
 #include "engine/tween/Tween.h"
-#include "home/DataManager.h"
 #include "puzzle/GameControl.h"
 #include "puzzle/LoadLevel.h"
 #include "puzzle/UIControl.h"
 #include "shell/AudioManager.h"
 #include "shell/SceneLoader.h"
 #include "state/DailyProgress.h"
+#include "state/LevelWin.h"
 #include "state/Save.h"
 
 namespace sn {
@@ -45,10 +44,17 @@ void ButtonManager::OnDestroyed() {
     if (instance == this) instance = nullptr;
 }
 
+// On from the level just played: a play-testing level or the first level standing in for a stored
+// one without a board.
+int ButtonManager::PlayedLevel() {
+    LoadLevel* played = LoadLevel::instance;
+    return played && played->level > 0 ? played->level : GetEngine().Prefs().GetInt("nowLevel", 1);
+}
+
 void ButtonManager::Pay(int coins) {
     UIControl* ui = UIControl::instance;
     if (ui) ui->CashFlyAni(ui->coin, ui->coinImg);
-    PayCoins(GetEngine(), coins);
+    LevelWin::Pay(GetEngine(), coins, PlayedLevel());
 }
 
 void ButtonManager::GetWinCoin() {
@@ -85,21 +91,10 @@ void ButtonManager::GetWinCoinDoubleAd() {
 }
 
 void ButtonManager::NextLevel() {
-    Engine& e = GetEngine();
-    DailyProgress::Step(e, "Levels", 9, "Daily0", RedPoint());
-    // On from the level just played: a play-testing level or the first level standing in for a
-    // stored one without a board.
-    LoadLevel* played = LoadLevel::instance;
-    const int now = played && played->level > 0 ? played->level : e.Prefs().GetInt("nowLevel", 1);
-    if (played) played->EndPlayTest();
-    // Templates 1 to 4 play once, then 5 to 55 in a loop.
-    e.Prefs().SetInt("nowLevel", now == 55 ? 5 : now + 1);
-    if (Save* save = Save::instance) {
-        save->level += 1;
-        e.Saves().WriteInt("Level", save->level);
-    }
+    LevelWin::Advance(GetEngine(), PlayedLevel(), RedPoint());
+    if (LoadLevel::instance) LoadLevel::instance->EndPlayTest();
     RemoveAction();
-    e.scenes.LoadAsync(2);
+    GetEngine().scenes.LoadAsync(2);
 }
 
 void ButtonManager::AddFloorAd() {

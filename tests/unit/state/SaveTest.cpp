@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "state/DailyProgress.h"
+#include "state/LevelWin.h"
 #include "state/PreferenceKeys.h"
 #include "state/Save.h"
 #include "unit/state/StateFixture.h"
@@ -82,7 +83,7 @@ TEST_F(SaveTestF, FreshInstallPreferenceDefaults) {
         EXPECT_FALSE(prefs().HasKey(key)) << key;
     EXPECT_EQ(PreferenceKeys::Find("SilhouettesSchedule")->type, PreferenceKey::Type::Float);
     EXPECT_EQ(PreferenceKeys::Find("LastTime")->absent, PreferenceKey::Absent::Now);
-    EXPECT_EQ(PreferenceKeys::All().size(), 22u);
+    EXPECT_EQ(PreferenceKeys::All().size(), 25u);
     EXPECT_EQ(PreferenceKeys::Find("Unknown"), nullptr);
 }
 
@@ -317,6 +318,40 @@ TEST_F(SaveTestF, ACollectionStoppedAtAnyPointPaysOnceOrNotAtAll) {
         Reopen();
         MakeSave();
         EXPECT_EQ(prefs().GetInt("Coin"), c.coins + 20);
+    }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+// A stop anywhere between a level's payout and the move on to the next level pays it once and
+// still moves on: the start after it finishes what the stop cut short.
+TEST_F(SaveTestF, AWinStoppedBeforeItsMoveOnIsPaidOnceAndMovedOnFromAtTheNextStart) {
+    struct Case {
+        const char* stop;
+        bool advanced, saveLanded, prefsLanded;
+    };
+    for (const Case& c : {Case{"after the payout", false, false, false},
+                          Case{"after \"Level\", before the record is cleared", true, true, false},
+                          Case{"after the move on", true, true, true}}) {
+        SCOPED_TRACE(c.stop);
+        FreshSaveWithCoins(100);
+        saves().WriteInt("Level", 9);
+        Reopen();
+        MakeSave();
+        LevelWin::Pay(engine, 60, 4);
+        StopAndRestartTwice(
+            [&] {
+                if (c.advanced) LevelWin::Advance(engine, 4, nullptr);
+            },
+            c.saveLanded, c.prefsLanded,
+            [&](Save* after) {
+                EXPECT_EQ(prefs().GetInt("Coin"), 160);
+                EXPECT_EQ(prefs().GetInt("WonCoins"), 60);
+                EXPECT_EQ(prefs().GetInt("nowLevel"), 5);
+                EXPECT_EQ(prefs().GetInt("Levels"), 1);
+                EXPECT_EQ(after->level, 10);
+                EXPECT_EQ(saves().ReadInt("Level", 0), 10);
+                EXPECT_FALSE(prefs().HasKey("WonLevel"));
+            });
     }
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
