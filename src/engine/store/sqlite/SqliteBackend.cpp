@@ -11,13 +11,16 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/StoreCodec.h"
+#include "engine/store/StoreType.h"
 #include "engine/store/sqlite/SqliteCheckpointer.h"
 
 namespace sn {
 namespace {
 
-// Rebuild: the file is sound and its rows readable, but its schema is not exactly ours (a table
-// without its primary key, triggers, views, other objects): its rows go to a fresh file.
+// Rebuild: the rows still read, but the file is not sound (it fails the integrity check) or its
+// schema is not exactly ours (a table without its primary key, triggers, views, other objects): the
+// rows go to a fresh file.
 enum class Outcome { Ok, Damaged, Failed, Rebuild };
 
 constexpr const char* kTableSql =
@@ -33,7 +36,7 @@ struct Attempt {
     sqlite3* db = nullptr;
     Outcome outcome = Outcome::Ok;
     std::string reason;
-    // What a file to be rebuilt held, by key; of duplicate keys the last row read.
+    // What a file to be rebuilt held, by key; of duplicate keys the last well-formed row read.
     std::map<std::string, Row, std::less<>> rows;
 };
 
@@ -94,8 +97,14 @@ int SchemaIsOurs(sqlite3* db, bool& ours) {
     return rc;
 }
 
+bool WellFormed(const Row& row) {
+    return IsStoreType(row.type) && StoreCodec::IsValid(StoreType(row.type), row.value);
+}
+
 // Reads every row with a text key, an integer type and a blob value; the others are left behind
-// with the old file (the store above would skip them anyway).
+// with the old file (the store above would skip them anyway). A damaged file may give one key twice
+// (a byte of another key changed into it): a well-formed value is never replaced by a malformed one.
+// The rows read before an error are kept.
 int ReadRows(sqlite3* db, Attempt& a) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM entries", -1, &statement, nullptr);
@@ -110,7 +119,11 @@ int ReadRows(sqlite3* db, Attempt& a) {
         const auto size = size_t(sqlite3_column_bytes(statement, 2));
         Row row{sqlite3_column_int64(statement, 1), {}};
         if (data) row.value.assign(data, data + size);
-        a.rows.insert_or_assign(std::string(key, size_t(sqlite3_column_bytes(statement, 0))), std::move(row));
+        std::string name(key, size_t(sqlite3_column_bytes(statement, 0)));
+        if (const auto it = a.rows.find(name);
+            it != a.rows.end() && WellFormed(it->second) && !WellFormed(row))
+            continue;
+        a.rows.insert_or_assign(std::move(name), std::move(row));
     }
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
     sqlite3_finalize(statement);
@@ -171,7 +184,12 @@ Attempt TryOpen(const std::filesystem::path& path) {
     if ((rc = QueryText(a.db, "PRAGMA integrity_check(1)", text)) != SQLITE_OK) {
         return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
     }
-    if (text != "ok") return Fail(a, Outcome::Damaged, "integrity check: " + text);
+    if (text != "ok") {
+        // The player's values may still read one by one: keep what does, as for a schema not ours.
+        ReadRows(a.db, a);
+        const Outcome outcome = a.rows.empty() ? Outcome::Damaged : Outcome::Rebuild;
+        return Fail(std::move(a), outcome, "integrity check: " + text);
+    }
     bool ours = true;
     if ((rc = SchemaIsOurs(a.db, ours)) != SQLITE_OK) return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
     if (!ours) {
@@ -182,7 +200,8 @@ Attempt TryOpen(const std::filesystem::path& path) {
         }
         // No table of ours at all, or one of another shape: not a file we wrote.
         if (text == "0") return Fail(a, Outcome::Damaged, "no table of this game's");
-        if (ReadRows(a.db, a) != SQLITE_OK) return Fail(a, Outcome::Damaged, sqlite3_errmsg(a.db));
+        if (ReadRows(a.db, a) != SQLITE_OK && a.rows.empty())
+            return Fail(a, Outcome::Damaged, sqlite3_errmsg(a.db));
         Attempt rebuild = Fail(std::move(a), Outcome::Rebuild, "its schema is not this game's");
         return rebuild;
     }
