@@ -76,7 +76,7 @@ bool Session::Step() {
     return true;
 }
 
-int Session::Finish() {
+int Session::Finish(bool stoppedFromOutside) {
     if (finished_) return 0;
     finished_ = true;
     Engine& engine = *engine_;
@@ -85,11 +85,11 @@ int Session::Finish() {
         LogErrorF("could not write the screenshot {}", options_.screenshot);
         status = 1;
     }
-    if (autoplay_ && !autoplay_->Done()) {
+    if (autoplay_ && !autoplay_->Done() && !stoppedFromOutside) {
         LogErrorF("autoplay won {} of {} levels", autoplay_->Won(), *options_.autoplay);
         status = 1;
     }
-    if (autoplayHome_ && !autoplayHome_->Done()) {
+    if (autoplayHome_ && !autoplayHome_->Done() && !stoppedFromOutside) {
         LogErrorF("autoplay-home bought {} pieces and collected {} incomes, and did not finish",
                   autoplayHome_->Bought(), autoplayHome_->Collected());
         status = 1;

@@ -33,8 +33,9 @@ class Session {
     // or the asked-for frames or seconds have passed); the frame that would follow is not run.
     bool Step();
     // Writes the asked-for screenshot, saves as on quit and shuts down. Returns the exit status: not
-    // 0 when the screenshot could not be written or a bot did not finish its run.
-    int Finish();
+    // 0 when the screenshot could not be written or a bot did not finish its run (unless the run was
+    // stopped from outside, by a signal).
+    int Finish(bool stoppedFromOutside = false);
 
     Engine& GetEngine() { return *engine_; }
     long Frames() const { return frameCount_; }
