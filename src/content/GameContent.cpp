@@ -209,6 +209,7 @@ void BuildGameInterface(Scene& scene, const Layout& layout) {
     auto* buttons = canvas->AddComponent<ButtonManager>();
     BindFields<ButtonManager>(layout, *canvas, *buttons, kButtonManagerFields, "ButtonManager");
     BindClicks<ButtonManager>(layout, built, *buttons, kButtonManagerClicks, "ButtonManager");
+    AddSaveNotice(layout, *canvas);
 }
 
 void BuildGameScene(Scene& scene, const Layout& layout, const std::shared_ptr<int>& playTestLevel) {
