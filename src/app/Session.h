@@ -13,6 +13,7 @@ class FrameSession;
 namespace sn::app {
 class Autoplay;
 class AutoplayHome;
+class Monkey;
 }  // namespace sn::app
 
 namespace sn::app {
@@ -43,6 +44,8 @@ class Session {
     const Autoplay* GetAutoplay() const { return autoplay_.get(); }
     // The bot of --autoplay-home; nullptr without it.
     const AutoplayHome* GetAutoplayHome() const { return autoplayHome_.get(); }
+    // The bot of --monkey; nullptr without it.
+    const Monkey* GetMonkey() const { return monkey_.get(); }
 
   private:
     Options options_;
@@ -51,6 +54,7 @@ class Session {
     std::unique_ptr<FrameSession> frames_;
     std::unique_ptr<Autoplay> autoplay_;
     std::unique_ptr<AutoplayHome> autoplayHome_;
+    std::unique_ptr<Monkey> monkey_;
     long frameCount_ = 0;
     bool finished_ = false;
 };
