@@ -28,7 +28,7 @@ bool ParseNumber(const std::string& s, T& out) {
 const char* Usage() {
     return "usage: stacknest [--headless] [--frames N | --seconds S] [--data-dir DIR] [--level N]\n"
            "                 [--screenshot FILE] [--time-scale X] [--ads KEY=VALUE,...] [--autoplay N]\n"
-           "                 [--autoplay-home N] [--demo] [--help]\n"
+           "                 [--autoplay-home N] [--monkey S [--seed N]] [--demo] [--help]\n"
            "\n"
            "  --headless        no window: a virtual clock of exactly 1/60 s per frame\n"
            "  --frames N        stop after N frames, saving as on quit\n"
@@ -50,6 +50,10 @@ const char* Usage() {
            "                    price in every unlocked room (waiting for income when short of\n"
            "                    coins), then stop once an income has been collected; one line per\n"
            "                    purchase and collection (a fast --time-scale brings income sooner)\n"
+           "  --monkey S        tap at random across every scene for S seconds of game time,\n"
+           "                    checking every second what must always hold; a finding ends the\n"
+           "                    run with the seed and the last 20 actions (exit status 1)\n"
+           "  --seed N          the monkey's seed (1)\n"
            "  --demo            the engine demo scene\n"
            "  --help            this text\n";
 }
@@ -105,6 +109,15 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, n) || n < 1)
                 return fail("--autoplay-home needs a number of pieces, 1 or more");
             o.autoplayHome = n;
+        } else if (a == "--monkey") {
+            double s = 0;
+            if (!value(v) || !ParseNumber(v, s) || s <= 0) return fail("--monkey needs a number of seconds");
+            o.monkey = s;
+        } else if (a == "--seed") {
+            long n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0 || n > 4294967295L)
+                return fail("--seed needs a whole number from 0 to 4294967295");
+            o.seed = unsigned(n);
         } else if (a == "--time-scale") {
             double x = 0;
             if (!value(v) || !ParseNumber(v, x) || x < 0)
@@ -123,7 +136,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
     }
     if (o.frames && o.seconds) return fail("--frames and --seconds cannot be combined");
     // One bot at a time: the level bot leaves the game on the board, the home bot needs the home.
-    if (o.autoplay && o.autoplayHome) return fail("--autoplay and --autoplay-home cannot be combined");
+    if ((o.autoplay ? 1 : 0) + (o.autoplayHome ? 1 : 0) + (o.monkey ? 1 : 0) > 1)
+        return fail("--autoplay, --autoplay-home and --monkey cannot be combined");
     // Game time stands still at scale 0, so the run would never reach its seconds.
     if (o.seconds && *o.seconds > 0 && o.timeScale == 0)
         return fail("--seconds counts game time, which a --time-scale of 0 stops");

@@ -18,6 +18,8 @@ struct Options {
     double timeScale = 1.0;
     std::optional<int> autoplay;      // levels to play by itself
     std::optional<int> autoplayHome;  // pieces to buy by itself in each unlocked room
+    std::optional<double> monkey;     // game seconds of random taps
+    unsigned seed = 1;                // of the random taps
     bool help = false;
     // The simulated ad network's behaviour (--ads KEY=VALUE,...).
     AdKnobs ads;

@@ -1,7 +1,10 @@
 #include "app/Session.h"
 
+#include <fmt/format.h>
+
 #include "app/Autoplay.h"
 #include "app/AutoplayHome.h"
+#include "app/Monkey.h"
 #include "app/Runner.h"
 #include "content/Content.h"
 #include "engine/Engine.h"
@@ -52,6 +55,11 @@ bool Session::Start() {
     // Headless, the bot taps about as fast as the game takes taps; in a window at a pace one can follow.
     if (options_.autoplay)
         autoplay_ = std::make_unique<Autoplay>(engine, *options_.autoplay, options_.headless ? 0.05 : 0.3);
+    if (options_.monkey) {
+        // The game's own draws follow the seed too, so a finding replays.
+        engine.random.Seed(options_.seed);
+        monkey_ = std::make_unique<Monkey>(engine, options_.seed, options_.headless ? 1.0 / 30.0 : 0.3);
+    }
     if (options_.autoplayHome)
         autoplayHome_ =
             std::make_unique<AutoplayHome>(engine, *options_.autoplayHome, options_.headless ? 0.05 : 0.3);
@@ -71,12 +79,17 @@ bool Session::Step() {
         autoplayHome_->BeforeFrame();
         if (autoplayHome_->Done() || autoplayHome_->Failed()) return false;
     }
+    if (monkey_) {
+        if (engine.time.GameTime() >= *options_.monkey) return false;
+        monkey_->BeforeFrame();
+        if (monkey_->Failed()) return false;
+    }
     if (!frames_->Step()) return false;
     ++frameCount_;
     return true;
 }
 
-int Session::Finish() {
+int Session::Finish(bool stoppedFromOutside) {
     if (finished_) return 0;
     finished_ = true;
     Engine& engine = *engine_;
@@ -85,14 +98,18 @@ int Session::Finish() {
         LogErrorF("could not write the screenshot {}", options_.screenshot);
         status = 1;
     }
-    if (autoplay_ && !autoplay_->Done()) {
+    if (autoplay_ && !autoplay_->Done() && !stoppedFromOutside) {
         LogErrorF("autoplay won {} of {} levels", autoplay_->Won(), *options_.autoplay);
         status = 1;
     }
-    if (autoplayHome_ && !autoplayHome_->Done()) {
+    if (autoplayHome_ && !autoplayHome_->Done() && !stoppedFromOutside) {
         LogErrorF("autoplay-home bought {} pieces and collected {} incomes, and did not finish",
                   autoplayHome_->Bought(), autoplayHome_->Collected());
         status = 1;
+    }
+    if (monkey_) {
+        fmt::print("{}\n", monkey_->Summary());
+        if (monkey_->Failed()) status = 1;
     }
     // Stopping after a set run saves exactly as quitting does.
     if (!engine.app.quitRequested) engine.Quit();

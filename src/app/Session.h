@@ -13,6 +13,7 @@ class FrameSession;
 namespace sn::app {
 class Autoplay;
 class AutoplayHome;
+class Monkey;
 }  // namespace sn::app
 
 namespace sn::app {
@@ -33,8 +34,9 @@ class Session {
     // or the asked-for frames or seconds have passed); the frame that would follow is not run.
     bool Step();
     // Writes the asked-for screenshot, saves as on quit and shuts down. Returns the exit status: not
-    // 0 when the screenshot could not be written or a bot did not finish its run.
-    int Finish();
+    // 0 when the screenshot could not be written or a bot did not finish its run (unless the run was
+    // stopped from outside, by a signal).
+    int Finish(bool stoppedFromOutside = false);
 
     Engine& GetEngine() { return *engine_; }
     long Frames() const { return frameCount_; }
@@ -42,6 +44,8 @@ class Session {
     const Autoplay* GetAutoplay() const { return autoplay_.get(); }
     // The bot of --autoplay-home; nullptr without it.
     const AutoplayHome* GetAutoplayHome() const { return autoplayHome_.get(); }
+    // The bot of --monkey; nullptr without it.
+    const Monkey* GetMonkey() const { return monkey_.get(); }
 
   private:
     Options options_;
@@ -50,6 +54,7 @@ class Session {
     std::unique_ptr<FrameSession> frames_;
     std::unique_ptr<Autoplay> autoplay_;
     std::unique_ptr<AutoplayHome> autoplayHome_;
+    std::unique_ptr<Monkey> monkey_;
     long frameCount_ = 0;
     bool finished_ = false;
 };

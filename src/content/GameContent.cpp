@@ -54,8 +54,14 @@ void AddPiece(Node& stack, const std::string& tag, int index) {
     looks::Piece(*p, tag);
 }
 
-TemplateBuilder LevelBuilder(const rules::LevelFile& data) {
-    return [data](Engine& e) {
+TemplateBuilder LevelBuilder(const rules::LevelFile& data, const std::string& path) {
+    // Checked the first time the level is placed, not at start-up: one solve per level played.
+    auto checked = std::make_shared<bool>(path.empty());
+    return [data, path, checked](Engine& e) {
+        if (!*checked) {
+            *checked = true;
+            CheckRecordedMoves(data, path);
+        }
         auto root = std::make_unique<Node>(e, fmt::format("Level {}", data.level));
         auto* gc = root->AddComponent<GameControl>();
         gc->layerNum = data.layerNum;
@@ -123,15 +129,15 @@ void RegisterGameTemplates(Engine& engine, const std::string& levelsDir) {
     for (int n = 1; n <= rules::kPackLevels; ++n) {
         auto data = LoadLevelFile(levelsDir, n);
         if (!data) continue;  // the loader said why; the game falls back to level 1
-        RegisterLevel(engine, *data);
+        RegisterLevel(engine, *data, fmt::format("{}/{}.json", levelsDir, n));
         ++loaded;
     }
     if (loaded < rules::kPackLevels)
         LogWarnF("{} of {} levels could be loaded from {}", loaded, rules::kPackLevels, levelsDir);
 }
 
-void RegisterLevel(Engine& engine, const rules::LevelFile& level) {
-    engine.templates.Register(fmt::format("Level/{}", level.level), LevelBuilder(level));
+void RegisterLevel(Engine& engine, const rules::LevelFile& level, const std::string& path) {
+    engine.templates.Register(fmt::format("Level/{}", level.level), LevelBuilder(level, path));
 }
 
 void AddManagers(Scene& scene) {
@@ -203,6 +209,7 @@ void BuildGameInterface(Scene& scene, const Layout& layout) {
     auto* buttons = canvas->AddComponent<ButtonManager>();
     BindFields<ButtonManager>(layout, *canvas, *buttons, kButtonManagerFields, "ButtonManager");
     BindClicks<ButtonManager>(layout, built, *buttons, kButtonManagerClicks, "ButtonManager");
+    AddSaveNotice(layout, *canvas);
 }
 
 void BuildGameScene(Scene& scene, const Layout& layout, const std::shared_ptr<int>& playTestLevel) {

@@ -16,8 +16,9 @@ namespace sn::content {
 // Stored objects of the game scene: "Level/1".."Level/55" from the level files (none when
 // levelsDir is empty), the spare floor, the figures and the merge effect.
 void RegisterGameTemplates(Engine& engine, const std::string& levelsDir);
-// Stores one board as "Level/" + its number (replacing one of that number).
-void RegisterLevel(Engine& engine, const rules::LevelFile& level);
+// Stores one board as "Level/" + its number (replacing one of that number). With the path of its
+// file, its recorded optimalMoves is checked the first time it is placed (see CheckRecordedMoves).
+void RegisterLevel(Engine& engine, const rules::LevelFile& level, const std::string& path = {});
 // The persistent managers every scene carries (copies in later scenes remove themselves).
 void AddManagers(Scene& scene);
 // Scene 2 "Game", its interface from assets/ui/game.json (read once, here) and the interface's

@@ -11,6 +11,7 @@
 #include "content/Layout.h"
 #include "content/LayoutBinding.h"
 #include "content/MainCamera.h"
+#include "content/ShellContent.h"
 #include "effects/Flash.h"
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
@@ -122,6 +123,7 @@ void BuildHomeScene(Scene& scene, const Layout& layout, const Layout& daily, con
     auto* ui = canvas->AddComponent<UIManager>();
     canvas->AddComponent<DragMap>();
     auto* buttons = canvas->AddComponent<ButtonControl>();
+    AddSaveNotice(layout, *canvas);
     ui->canvas = canvas;
     ui->camera = camera;
     ui->roomManager = manager;

@@ -10,4 +10,9 @@ namespace sn::content {
 // naming the file and the fault, and no level (the game then plays its fallback).
 std::optional<rules::LevelFile> LoadLevelFile(const std::string& dir, int n);
 
+// The level tool's verify refuses a level whose recorded optimalMoves the solver does not confirm;
+// the game, which does not use the count, logs the same line and plays the level. A board the solver
+// cannot settle within a small search is left unchecked. Nothing without a record (0).
+void CheckRecordedMoves(const rules::LevelFile& level, const std::string& path);
+
 }  // namespace sn::content

@@ -12,6 +12,7 @@
 #include "engine/tween/Ease.h"
 #include "engine/ui/Graphic.h"
 #include "services/Loading.h"
+#include "services/SaveNotice.h"
 #include "services/SceneLoader.h"
 #include "services/Transition.h"
 #include "state/Save.h"
@@ -25,6 +26,8 @@ const FieldBinding<Loading> kLoadingFields[] = {
     {"Safe/Bar/Fill", &Loading::slider},
     {"Safe/Percent", &Loading::text},
 };
+
+const FieldBinding<SaveNotice> kSaveNoticeFields[] = {{"Safe/SaveNotice", &SaveNotice::notice}};
 
 void AddCamera(Scene& scene, glm::vec4 clear) {
     Camera& camera = AddMainCamera(scene, 3.0f, 0.1f, 100.0f);
@@ -91,6 +94,11 @@ void AddSceneLoader(Scene& scene) {
     Node* transition = engine.Instantiate("Transition", node);
     AddTransitionAnimation(*transition);
     loader->currentTransition = Weak<Transition>(transition->GetComponent<Transition>());
+}
+
+void AddSaveNotice(const Layout& layout, Node& canvas) {
+    auto* notice = canvas.AddComponent<SaveNotice>();
+    BindFields<SaveNotice>(layout, canvas, *notice, kSaveNoticeFields, "SaveNotice");
 }
 
 }  // namespace sn::content

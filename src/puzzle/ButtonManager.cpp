@@ -15,6 +15,7 @@
 #include "services/DataManager.h"
 #include "services/SceneLoader.h"
 #include "state/DailyProgress.h"
+#include "state/LevelWin.h"
 #include "state/Save.h"
 
 namespace sn {
@@ -45,11 +46,17 @@ void ButtonManager::OnDestroyed() {
     if (instance == this) instance = nullptr;
 }
 
+// On from the level just played: a play-testing level or the first level standing in for a stored
+// one without a board.
+int ButtonManager::PlayedLevel() {
+    LoadLevel* played = LoadLevel::instance;
+    return played && played->level > 0 ? played->level : GetEngine().Prefs().GetInt("nowLevel", 1);
+}
+
 void ButtonManager::Pay(int coins) {
     UIControl* ui = UIControl::instance;
     if (ui) ui->CashFlyAni(ui->coin, ui->coinImg);
-    const int balance = DataManager::instance ? DataManager::instance->ReadCoinData() : 0;
-    GetEngine().Prefs().SetInt("Coin", balance + coins);
+    LevelWin::Pay(GetEngine(), coins, PlayedLevel());
 }
 
 void ButtonManager::GetWinCoin() {
@@ -90,21 +97,10 @@ void ButtonManager::GetWinCoinDoubleAd() {
 }
 
 void ButtonManager::NextLevel() {
-    Engine& e = GetEngine();
-    DailyProgress::Step(e, "Levels", 9, "Daily0", RedPoint());
-    // On from the level just played: a play-testing level or the first level standing in for a
-    // stored one without a board.
-    LoadLevel* played = LoadLevel::instance;
-    const int now = played && played->level > 0 ? played->level : e.Prefs().GetInt("nowLevel", 1);
-    if (played) played->EndPlayTest();
-    // Templates 1 to 4 play once, then 5 to 55 in a loop.
-    e.Prefs().SetInt("nowLevel", now == 55 ? 5 : now + 1);
-    if (Save* save = Save::instance) {
-        save->level += 1;
-        e.Saves().WriteInt("Level", save->level);
-    }
+    LevelWin::Advance(GetEngine(), PlayedLevel(), RedPoint());
+    if (LoadLevel::instance) LoadLevel::instance->EndPlayTest();
     RemoveAction();
-    e.scenes.LoadAsync(2);
+    GetEngine().scenes.LoadAsync(2);
 }
 
 void ButtonManager::AddFloorAd() {

@@ -30,6 +30,7 @@ class ButtonManager : public Behaviour {
 
   private:
     void NextLevel();
+    int PlayedLevel();
     void Pay(int coins);
 };
 

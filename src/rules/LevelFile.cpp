@@ -59,6 +59,9 @@ Status ParseLevelJson(std::string_view text, std::string_view source, ReadMode m
         if (r.Doubles("hand", hand, 3, -kAny, kAny))
             out.hand = std::array<double, 3>{hand[0], hand[1], hand[2]};
     }
+    // The game checks a recorded count too, so that it and the tool agree on the level.
+    if (mode == ReadMode::Lenient && r.Find("optimalMoves") != nullptr)
+        r.Int("optimalMoves", out.optimalMoves, 0, 99999);
     if (mode == ReadMode::Strict) {
         r.Int("optimalMoves", out.optimalMoves, 0, 99999);
         r.Int64("statesExplored", out.statesExplored, 0, INT64_MAX);
@@ -82,6 +85,11 @@ Status ReadPackLevel(const std::string& dir, int level, ReadMode mode, LevelFile
     if (Status status = CheckLevel(out); !status.Ok())
         return Status::Fail(fmt::format("{}: {}", path, status.Error()));
     return {};
+}
+
+std::string OptimalMovesFault(std::string_view path, int recorded, int needed) {
+    if (recorded == needed) return {};
+    return fmt::format("{}: records {} optimal moves, the solver needs {}", path, recorded, needed);
 }
 
 std::string FormatLevelJson(const LevelFile& level) {

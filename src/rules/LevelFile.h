@@ -34,7 +34,7 @@ inline constexpr int kPackLevels = 55;
 
 // Reads the fields and their types; `source` names the text in messages. Strict (the tool) also
 // wants the solver's figures (optimalMoves, statesExplored) and no unknown field; the game reads
-// without them. Either way a fault refuses the level.
+// without them (optimalMoves when present, else 0). Either way a fault refuses the level.
 Status ParseLevelJson(std::string_view text, std::string_view source, ReadMode mode, LevelFile& out);
 Status ReadLevelFile(const std::string& path, ReadMode mode, LevelFile& out);
 // Level `level` of the pack in `dir`, as both the game and the tool's verify take it: read, its
@@ -43,6 +43,10 @@ Status ReadPackLevel(const std::string& dir, int level, ReadMode mode, LevelFile
 // Stable text: the same level always gives the same bytes.
 std::string FormatLevelJson(const LevelFile& level);
 Status WriteLevelFile(const std::string& path, const LevelFile& level);
+
+// The fault of a level at path whose recorded optimalMoves is not the number the solver needs, in
+// the words the game and the level tool both use; empty when they agree.
+std::string OptimalMovesFault(std::string_view path, int recorded, int needed);
 
 // The board of a level as a deal; fails on a colour tag the game does not know.
 Status LevelDeal(const LevelFile& level, Deal& out);

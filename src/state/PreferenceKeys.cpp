@@ -13,7 +13,7 @@ namespace sn {
 namespace {
 using T = PreferenceKey::Type;
 using A = PreferenceKey::Absent;
-constexpr std::array<PreferenceKey, 22> kKeys = {{
+constexpr std::array<PreferenceKey, 25> kKeys = {{
     {"Coin", T::Int, A::HasKey, 0},
     {"nowLevel", T::Int, A::Default, 1},
     {"Levels", T::Int, A::Default, 0},
@@ -38,6 +38,11 @@ constexpr std::array<PreferenceKey, 22> kKeys = {{
     {"PaidPieces", T::Int, A::Default, 0},
     // Room income paid into the balance: a collection cut short is finished at the next start.
     {"CollectedPaid", T::Int, A::Default, 0},
+    // Coins paid for won levels, and the record of a win paid but not yet moved on from: a stop
+    // between the two is finished at the next start.
+    {"WonCoins", T::Int, A::Default, 0},
+    {"WonLevel", T::Int, A::Presence},
+    {"WonTitle", T::Int, A::Presence},
 }};
 }  // namespace
 
@@ -51,7 +56,8 @@ struct Range {
     double least, most;
 };
 // The values whose meaning bounds them; the others may hold any value of their type.
-constexpr std::array<Range, 9> kRanges = {{
+constexpr std::array<Range, 11> kRanges = {{
+    {"Coin", 0, INT_MAX},
     {"nowLevel", 1, rules::kMaxLevel},
     {"Levels", 0, INT_MAX},
     {"UseProp", 0, INT_MAX},
@@ -60,6 +66,7 @@ constexpr std::array<Range, 9> kRanges = {{
     {"Illustrations", 0, INT_MAX},
     {"PaidPieces", 0, INT_MAX},
     {"CollectedPaid", 0, INT_MAX},
+    {"WonCoins", 0, INT_MAX},
     {"SilhouettesSchedule", 0, 1},
 }};
 

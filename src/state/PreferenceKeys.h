@@ -29,9 +29,9 @@ class PreferenceKeys {
   public:
     static std::span<const PreferenceKey> All();
     static const PreferenceKey* Find(std::string_view key);
-    // Checks every stored value against its meaning (its type; counts not negative, "nowLevel" a
-    // level number, "SilhouettesSchedule" a number from 0 to 1) and stores the nearest sound value
-    // for each that is not, with one log line each. Returns the number repaired.
+    // Checks every stored value against its meaning (its type; counts and the balance not negative,
+    // "nowLevel" a level number, "SilhouettesSchedule" a number from 0 to 1) and stores the nearest sound
+    // value for each that is not, with one log line each. Returns the number repaired.
     static int Repair(PreferenceStore& prefs);
 };
 

@@ -9,6 +9,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
 #include "rules/Catalogue.h"
+#include "state/LevelWin.h"
 #include "state/PreferenceKeys.h"
 
 namespace sn {
@@ -97,6 +98,7 @@ void Save::Init() {
     repairs_ += PreferenceKeys::Repair(GetEngine().Prefs());
     SettlePurchase();
     SettleCollect();
+    LevelWin::Settle(GetEngine());
 }
 
 void Save::ClampCountdowns() {

@@ -276,3 +276,24 @@ test('"Add floor" shows the network\'s full-screen ad: skipped it adds nothing, 
   assert.deepEqual(errorsIn(consoleLines), []);
   await context.close();
 });
+
+test('a full storage quota is told once on the console, not at every write it refuses', async () => {
+  const context = await phoneContext(browser);
+  const { page } = await openGame(context);
+  const lines = watchConsole(page);
+  // Fill the origin's storage until no write that grows it fits.
+  await page.evaluate(() => {
+    for (let size = 1 << 20; size >= 1; size >>= 1) {
+      for (let i = 0; ; ++i) {
+        try { localStorage.setItem(`filler-${size}-${i}`, 'x'.repeat(size)); } catch (e) { break; }
+      }
+    }
+  });
+  for (let i = 0; i < 20; ++i)
+    assert.equal(await page.evaluate((n) => window.stacknest.setPref('quota' + n, 'value ' + n), i), false);
+  await page.waitForTimeout(2000);  // the rooms' countdowns are stored every second
+  const told = lines.filter((l) => l.text.startsWith('localStorage:'));
+  assert.equal(told.length, 1, told.map((l) => l.text).join('\n'));
+  assert.equal((await status(page)).running, true);
+  await context.close();
+});

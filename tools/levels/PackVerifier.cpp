@@ -41,9 +41,8 @@ void CheckOne(const std::string& dir, const std::string& path, int level, Solver
             return;
     }
     report.optimalMoves = result.MoveCount();
-    if (file.optimalMoves != report.optimalMoves) {
-        report.fault = fmt::format("{}: records {} optimal moves, the solver needs {}", path,
-                                   file.optimalMoves, report.optimalMoves);
+    if (std::string fault = OptimalMovesFault(path, file.optimalMoves, report.optimalMoves); !fault.empty()) {
+        report.fault = std::move(fault);
         return;
     }
     if (static_cast<uint64_t>(file.statesExplored) != result.statesExplored) {

@@ -1,6 +1,7 @@
 #include "engine/sched/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/scene/Component.h"
 #include "engine/time/Time.h"
@@ -10,6 +11,8 @@ namespace {
 // Waits compare against absolute deadlines; this absorbs the rounding of summed frame times so a
 // 0.05 s wait at 60 fps ends on its third frame, not its fourth.
 constexpr double kTimeEpsilon = 1e-7;
+// The most runs of one repeating call in one frame (a 1 s tick at x1000 needs 17).
+constexpr int kMaxCatchUp = 1000;
 }  // namespace
 
 void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
@@ -77,33 +80,54 @@ void Scheduler::Invoke(Behaviour* owner, const std::string& name, double delay, 
 }
 
 void Scheduler::Cancel(const Behaviour* owner, const std::string* name) {
-    for (auto& c : heap_)
-        if (c.ownerKey == owner && (!name || c.name == *name)) c.cancelled = true;
+    for (auto* calls : {&heap_, &deferred_})
+        for (auto& c : *calls)
+            if (c.ownerKey == owner && (!name || c.name == *name)) c.cancelled = true;
 }
 
 bool Scheduler::IsPending(const Behaviour* owner, const std::string& name) const {
-    for (auto& c : heap_)
-        if (!c.cancelled && c.ownerKey == owner && c.name == name && c.owner) return true;
+    for (const auto* calls : {&heap_, &deferred_})
+        for (auto& c : *calls)
+            if (!c.cancelled && c.ownerKey == owner && c.name == name && c.owner) return true;
     return false;
 }
 
 void Scheduler::Update() {
     const double now = time_.GameTime();
-    // Calls scheduled while this runs wait for the next frame, even when already due.
+    const uint64_t frame = time_.FrameCount();
+    // Calls asked for while this runs wait for the next frame, even when already due; they are
+    // set aside, not left at the front, so the due calls behind them still run this frame.
     const uint64_t seqLimit = nextSeq_;
-    while (!heap_.empty() && heap_.front().due <= now + kTimeEpsilon && heap_.front().seq < seqLimit) {
+    while (!heap_.empty() && heap_.front().due <= now + kTimeEpsilon) {
         Call c = PopCall();
         if (c.cancelled || !c.owner) continue;
+        if (c.seq >= seqLimit && !c.repeat) {
+            deferred_.push_back(std::move(c));
+            continue;
+        }
         if (c.rate >= 0.0) {
+            // A frame longer than the period runs the missed repeats in due order among the other
+            // calls; past kMaxCatchUp runs in one frame the rest are skipped, keeping the phase.
+            if (c.runsFrame != frame) {
+                c.runsFrame = frame;
+                c.runs = 0;
+            }
+            ++c.runs;
+            const double rate = std::max(c.rate, 1e-4);
             // Re-queue before running so the call can cancel itself by name.
             Call next = c;
-            next.due = c.due + std::max(c.rate, 1e-4);
+            next.due = c.due + rate;
+            if (next.due <= now + kTimeEpsilon && c.runs >= kMaxCatchUp)
+                next.due += std::ceil((now + kTimeEpsilon - next.due) / rate) * rate;
             next.seq = nextSeq_++;
+            next.repeat = true;
             PushCall(std::move(next));
         }
         auto fn = c.fn;
         fn();
     }
+    for (auto& c : deferred_) PushCall(std::move(c));
+    deferred_.clear();
 
     // Routines: a fixed count, so routines started now begin waiting from this frame.
     updating_ = true;
@@ -214,6 +238,7 @@ void Scheduler::StopAll(const Behaviour* owner) {
 
 void Scheduler::Clear() {
     heap_.clear();
+    deferred_.clear();
     for (auto& r : routines_)
         if (r.handle) r.handle.destroy();
     routines_.clear();

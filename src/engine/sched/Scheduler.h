@@ -49,6 +49,9 @@ class Scheduler {
         std::string name;
         std::function<void()> fn;
         bool cancelled = false;
+        bool repeat = false;  // the re-queued run of a repeating call: may catch up this frame
+        uint64_t runsFrame = 0;
+        int runs = 0;  // runs in frame runsFrame
     };
     struct Running {
         uint64_t id;
@@ -67,6 +70,7 @@ class Scheduler {
 
     const Time& time_;
     std::vector<Call> heap_;
+    std::vector<Call> deferred_;  // asked for during Update, queued again when it ends
     uint64_t nextSeq_ = 1;
     std::vector<Running> routines_;
     uint64_t nextRoutine_ = 1;

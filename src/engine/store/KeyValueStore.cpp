@@ -31,6 +31,7 @@ KeyValueStore::KeyValueStore(std::unique_ptr<StoreBackend> backend) : backend_(s
         // Whatever the store still holds may be all the player has: writing start values or a partial
         // picture over it would lose it for good, so this run leaves it exactly as it is.
         readOnly_ = true;
+        notSavingNews_ = true;
         LogErrorF(
             "store {}: could not be read in full ({}; {} values loaded); it is left untouched and "
             "nothing is written to it this session",
@@ -151,6 +152,7 @@ void KeyValueStore::Note(bool ok, std::string_view key) {
         successesSinceFailure_ = 0;
         if (!failing_) {
             failing_ = true;
+            notSavingNews_ = true;
             LogErrorF(
                 "store {}: writing {} failed ({}); the game keeps its values in memory and stores them "
                 "once writes work again",

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/store/StoreBackend.h"
 #include "engine/store/StoreCodec.h"
@@ -52,6 +53,9 @@ class KeyValueStore {
     void Flush();
 
     bool ReadOnly() const { return readOnly_; }
+    // True once each time writes start failing (or the store turns read-only), for the one notice the
+    // player gets; false until writes work again and fail anew.
+    bool TakeNotSavingNews() { return std::exchange(notSavingNews_, false); }
     size_t Size() const { return values_.size(); }
     StoreBackend& Backend() { return *backend_; }
 
@@ -86,6 +90,7 @@ class KeyValueStore {
     int transactionDepth_ = 0;
     bool transactionFailed_ = false;
     bool failing_ = false;
+    bool notSavingNews_ = false;
     int successesSinceFailure_ = 0;
 };
 

@@ -36,6 +36,8 @@ class PreferenceStore {
     bool Commit() { return store_.CommitTransaction(); }
     // Called on pause and on quit: tidies the file while no frame is waiting.
     void Checkpoint() { store_.Flush(); }
+    // True once each time the store stops being able to save (see KeyValueStore).
+    bool TakeNotSavingNews() { return store_.TakeNotSavingNews(); }
 
     StoreBackend& Backend() { return store_.Backend(); }
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 
 #include "scenario/home/HomeFixture.h"
+#include "services/SaveNotice.h"
 
 namespace sn::test {
 namespace {
@@ -190,6 +191,58 @@ TEST_F(HomeScene, TheDiscountButtonBuysAtHalfPriceOnceTheAdIsWatched) {
     EXPECT_TRUE(ui().room[0]->Child(1)->ActiveSelf());
     EXPECT_EQ(prefs().GetInt("AD", 0), 1);
     EXPECT_EQ(prefs().GetInt("Purchase", 0), 1);
+}
+
+// Memory rows that refuse every write while *full is set, as a full data folder does.
+class FullableBackend final : public StoreBackend {
+  public:
+    FullableBackend(std::shared_ptr<MemoryBackend::Rows> rows, std::shared_ptr<bool> full)
+        : inner_(std::move(rows)), full_(std::move(full)) {}
+    bool LoadAll(const RowVisitor& visit) override { return inner_.LoadAll(visit); }
+    bool Put(std::string_view key, StoreType type, std::span<const std::uint8_t> bytes) override {
+        return !*full_ && inner_.Put(key, type, bytes);
+    }
+    bool Delete(std::string_view key) override { return !*full_ && inner_.Delete(key); }
+    bool DeleteAll() override { return !*full_ && inner_.DeleteAll(); }
+    bool Begin() override { return !*full_; }
+    bool Commit() override { return !*full_; }
+    std::string LastError() const override { return "no room left"; }
+    void Flush() override {}
+    std::string_view Describe() const override { return "fullable"; }
+
+  private:
+    MemoryBackend inner_;
+    std::shared_ptr<bool> full_;
+};
+
+TEST_F(HomeScene, ThePlayerIsToldOnceEachTimeProgressCannotBeSaved) {
+    Player(100);
+    auto full = std::make_shared<bool>(false);
+    engine.SetStores(std::make_unique<PreferenceStore>(std::make_unique<FullableBackend>(prefRows, full)),
+                     std::make_unique<SaveStore>(std::make_unique<FullableBackend>(saveRows, full)));
+    Enter();
+    Node* notice = ui().canvas->Find("Safe/SaveNotice");
+    ASSERT_NE(notice, nullptr);
+    const auto shownOverSeconds = [&](double seconds) {
+        bool shown = false;
+        for (int f = 0; f < int(seconds * 60); ++f) {
+            run.Frame();
+            shown = shown || notice->ActiveInHierarchy();
+        }
+        return shown;
+    };
+    EXPECT_FALSE(shownOverSeconds(3.0));
+    *full = true;  // the rooms' countdowns are stored every second
+    EXPECT_TRUE(shownOverSeconds(2.0));
+    EXPECT_EQ(notice->Find("Label")->GetComponent<Text>()->text, "Progress cannot be saved right now");
+    shownOverSeconds(SaveNotice::kShownSeconds);
+    EXPECT_FALSE(notice->ActiveInHierarchy());
+    EXPECT_FALSE(shownOverSeconds(30.0)) << "told once, not at every refused write";
+    *full = false;
+    EXPECT_FALSE(shownOverSeconds(60.0));
+    *full = true;
+    EXPECT_TRUE(shownOverSeconds(2.0)) << "told again when saving fails anew";
+    warnings.clear();
 }
 
 }  // namespace

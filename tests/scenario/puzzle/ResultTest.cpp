@@ -1,3 +1,5 @@
+#include <climits>
+
 #include "PuzzleFixture.h"
 #include "engine/ui/UiRect.h"
 #include "puzzle/ButtonManager.h"
@@ -53,6 +55,20 @@ TEST_F(ResultTest, CollectPaysTheRewardOnceCountsTheDayAndPlaysTheNextLevelASeco
     EXPECT_EQ(engine.Saves().ReadInt("Level", 0), 2);
     EXPECT_EQ(ui().levelText->text, "LEVEL 2");
     EXPECT_EQ(Pref("Coin"), 10 + coin);
+}
+
+TEST_F(ResultTest, ARewardOnABalanceNearTheTopStopsAtTheLargestBalanceInsteadOfWrapping) {
+    for (const bool doubled : {false, true}) {
+        SCOPED_TRACE(doubled);
+        engine.Prefs().SetInt("Coin", INT_MAX - 47);
+        Win();
+        if (doubled)
+            ButtonManager::instance->GetWinCoinDoubleAd();
+        else
+            Tap(Canvas()->Find("WinOne/Collect"));
+        EXPECT_EQ(Pref("Coin"), INT_MAX);
+        run.Seconds(1.5);
+    }
 }
 
 TEST_F(ResultTest, NowLevelPlaysOneToFourOnceThenFiveToFiftyFiveInALoop) {

@@ -22,6 +22,10 @@ TEST(Options, RefusesWhatCouldNeverRunOrEnd) {
         {{"--autoplay-home", "2", "--time-scale", "100"}, true},
         {{"--autoplay-home", "0"}, false},
         {{"--autoplay", "3", "--autoplay-home", "2"}, false},  // two bots would fight over the taps
+        {{"--monkey", "60", "--autoplay", "1"}, false},
+        {{"--monkey", "60", "--seed", "42"}, true},
+        {{"--monkey", "0"}, false},
+        {{"--seed", "-3"}, false},
     };
     for (const Case& c : cases) {
         ParseResult r = ParseOptions(c.args);

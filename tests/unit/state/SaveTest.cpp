@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "state/DailyProgress.h"
+#include "state/LevelWin.h"
 #include "state/PreferenceKeys.h"
 #include "state/Save.h"
 #include "unit/state/StateFixture.h"
@@ -81,7 +82,7 @@ TEST_F(SaveTestF, FreshInstallPreferenceDefaults) {
         EXPECT_FALSE(prefs().HasKey(key)) << key;
     EXPECT_EQ(PreferenceKeys::Find("SilhouettesSchedule")->type, PreferenceKey::Type::Float);
     EXPECT_EQ(PreferenceKeys::Find("LastTime")->absent, PreferenceKey::Absent::Now);
-    EXPECT_EQ(PreferenceKeys::All().size(), 22u);
+    EXPECT_EQ(PreferenceKeys::All().size(), 25u);
     EXPECT_EQ(PreferenceKeys::Find("Unknown"), nullptr);
 }
 
@@ -320,6 +321,40 @@ TEST_F(SaveTestF, ACollectionStoppedAtAnyPointPaysOnceOrNotAtAll) {
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
+// A stop anywhere between a level's payout and the move on to the next level pays it once and
+// still moves on: the start after it finishes what the stop cut short.
+TEST_F(SaveTestF, AWinStoppedBeforeItsMoveOnIsPaidOnceAndMovedOnFromAtTheNextStart) {
+    struct Case {
+        const char* stop;
+        bool advanced, saveLanded, prefsLanded;
+    };
+    for (const Case& c : {Case{"after the payout", false, false, false},
+                          Case{"after \"Level\", before the record is cleared", true, true, false},
+                          Case{"after the move on", true, true, true}}) {
+        SCOPED_TRACE(c.stop);
+        FreshSaveWithCoins(100);
+        saves().WriteInt("Level", 9);
+        Reopen();
+        MakeSave();
+        LevelWin::Pay(engine, 60, 4);
+        StopAndRestartTwice(
+            [&] {
+                if (c.advanced) LevelWin::Advance(engine, 4, nullptr);
+            },
+            c.saveLanded, c.prefsLanded,
+            [&](Save* after) {
+                EXPECT_EQ(prefs().GetInt("Coin"), 160);
+                EXPECT_EQ(prefs().GetInt("WonCoins"), 60);
+                EXPECT_EQ(prefs().GetInt("nowLevel"), 5);
+                EXPECT_EQ(prefs().GetInt("Levels"), 1);
+                EXPECT_EQ(after->level, 10);
+                EXPECT_EQ(saves().ReadInt("Level", 0), 10);
+                EXPECT_FALSE(prefs().HasKey("WonLevel"));
+            });
+    }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
 // A preference store lost or replaced apart from the save store is not a stopped collection.
 TEST_F(SaveTestF, CollectionTotalsThatCannotComeFromOneStopPayNothing) {
     for (int paid : {0, 500}) {
@@ -342,10 +377,11 @@ TEST_F(SaveTestF, StoredPreferencesOutsideTheirMeaningAreRepairedOnceAndTheRepai
         float stored;  // as a float for "SilhouettesSchedule", as an int otherwise
         float repaired;
     };
-    for (const Case& c : {Case{"SilhouettesSchedule", nan, 0.0f}, Case{"SilhouettesSchedule", -inf, 0.0f},
-                          Case{"SilhouettesSchedule", -3e38f, 0.0f}, Case{"SilhouettesSchedule", -5.0f, 0.0f},
-                          Case{"SilhouettesSchedule", 7.5f, 1.0f}, Case{"nowLevel", 0, 1},
-                          Case{"nowLevel", 100000, 1}, Case{"Levels", -2, 0}, Case{"Illustrations", -1, 0}}) {
+    for (const Case& c :
+         {Case{"SilhouettesSchedule", nan, 0.0f}, Case{"SilhouettesSchedule", -inf, 0.0f},
+          Case{"SilhouettesSchedule", -3e38f, 0.0f}, Case{"SilhouettesSchedule", -5.0f, 0.0f},
+          Case{"SilhouettesSchedule", 7.5f, 1.0f}, Case{"nowLevel", 0, 1}, Case{"nowLevel", 100000, 1},
+          Case{"Levels", -2, 0}, Case{"Illustrations", -1, 0}, Case{"Coin", -2147483358.0f, 0}}) {
         SCOPED_TRACE(fmt::format("{} = {}", c.key, c.stored));
         prefRows->clear();
         saveRows->clear();

@@ -1,5 +1,6 @@
 #include "engine/store/sqlite/SqliteBackend.h"
 
+#include <fmt/format.h>
 #include <sqlite3.h>
 
 #include <cstring>
@@ -11,13 +12,16 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/StoreCodec.h"
+#include "engine/store/StoreType.h"
 #include "engine/store/sqlite/SqliteCheckpointer.h"
 
 namespace sn {
 namespace {
 
-// Rebuild: the file is sound and its rows readable, but its schema is not exactly ours (a table
-// without its primary key, triggers, views, other objects): its rows go to a fresh file.
+// Rebuild: the rows still read, but the file is not sound (it fails the integrity check) or its
+// schema is not exactly ours (a table without its primary key, triggers, views, other objects): the
+// rows go to a fresh file.
 enum class Outcome { Ok, Damaged, Failed, Rebuild };
 
 constexpr const char* kTableSql =
@@ -33,7 +37,7 @@ struct Attempt {
     sqlite3* db = nullptr;
     Outcome outcome = Outcome::Ok;
     std::string reason;
-    // What a file to be rebuilt held, by key; of duplicate keys the last row read.
+    // What a file to be rebuilt held, by key; of duplicate keys the last well-formed row read.
     std::map<std::string, Row, std::less<>> rows;
 };
 
@@ -94,8 +98,14 @@ int SchemaIsOurs(sqlite3* db, bool& ours) {
     return rc;
 }
 
+bool WellFormed(const Row& row) {
+    return IsStoreType(row.type) && StoreCodec::IsValid(StoreType(row.type), row.value);
+}
+
 // Reads every row with a text key, an integer type and a blob value; the others are left behind
-// with the old file (the store above would skip them anyway).
+// with the old file (the store above would skip them anyway). A damaged file may give one key twice
+// (a byte of another key changed into it): a well-formed value is never replaced by a malformed one.
+// The rows read before an error are kept.
 int ReadRows(sqlite3* db, Attempt& a) {
     sqlite3_stmt* statement = nullptr;
     int rc = sqlite3_prepare_v2(db, "SELECT key, type, value FROM entries", -1, &statement, nullptr);
@@ -110,7 +120,11 @@ int ReadRows(sqlite3* db, Attempt& a) {
         const auto size = size_t(sqlite3_column_bytes(statement, 2));
         Row row{sqlite3_column_int64(statement, 1), {}};
         if (data) row.value.assign(data, data + size);
-        a.rows.insert_or_assign(std::string(key, size_t(sqlite3_column_bytes(statement, 0))), std::move(row));
+        std::string name(key, size_t(sqlite3_column_bytes(statement, 0)));
+        if (const auto it = a.rows.find(name);
+            it != a.rows.end() && WellFormed(it->second) && !WellFormed(row))
+            continue;
+        a.rows.insert_or_assign(std::move(name), std::move(row));
     }
     if (rc == SQLITE_DONE) rc = SQLITE_OK;
     sqlite3_finalize(statement);
@@ -171,7 +185,12 @@ Attempt TryOpen(const std::filesystem::path& path) {
     if ((rc = QueryText(a.db, "PRAGMA integrity_check(1)", text)) != SQLITE_OK) {
         return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
     }
-    if (text != "ok") return Fail(a, Outcome::Damaged, "integrity check: " + text);
+    if (text != "ok") {
+        // The player's values may still read one by one: keep what does, as for a schema not ours.
+        ReadRows(a.db, a);
+        const Outcome outcome = a.rows.empty() ? Outcome::Damaged : Outcome::Rebuild;
+        return Fail(std::move(a), outcome, "integrity check: " + text);
+    }
     bool ours = true;
     if ((rc = SchemaIsOurs(a.db, ours)) != SQLITE_OK) return Fail(a, Classify(rc), sqlite3_errmsg(a.db));
     if (!ours) {
@@ -182,7 +201,8 @@ Attempt TryOpen(const std::filesystem::path& path) {
         }
         // No table of ours at all, or one of another shape: not a file we wrote.
         if (text == "0") return Fail(a, Outcome::Damaged, "no table of this game's");
-        if (ReadRows(a.db, a) != SQLITE_OK) return Fail(a, Outcome::Damaged, sqlite3_errmsg(a.db));
+        if (ReadRows(a.db, a) != SQLITE_OK && a.rows.empty())
+            return Fail(a, Outcome::Damaged, sqlite3_errmsg(a.db));
         Attempt rebuild = Fail(std::move(a), Outcome::Rebuild, "its schema is not this game's");
         return rebuild;
     }
@@ -256,13 +276,9 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& 
         Attempt a = TryOpen(path);
         std::unique_ptr<SqliteBackend> backend;
         if (a.outcome == Outcome::Ok) {
-            backend.reset(new SqliteBackend(path, a.db));
+            backend.reset(new SqliteBackend(path, a.db, options));
             if (backend->Prepare() && backend->Carry(carried)) {
-                if (options.checkpointAfterCommits > 0 || options.checkpointInterval.count() > 0) {
-                    backend->checkpointer_ = std::make_unique<SqliteCheckpointer>(
-                        path, options.checkpointAfterCommits, options.checkpointInterval,
-                        options.restartLogBytes);
-                }
+                backend->StartWorker();
                 return backend;
             }
             a.outcome = Outcome::Damaged;
@@ -270,11 +286,26 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& 
             backend.reset();
         }
         if (a.outcome == Outcome::Failed || attempt > 0) {
+            // Not the file's fault (a read-only or full folder): what it holds is still the player's.
+            if (auto readOnly = OpenReadOnly(path, options)) {
+                LogErrorF(
+                    "store {}: cannot be opened for writing ({}); its values are read from it, changes are "
+                    "kept in memory and writing is tried again",
+                    path.string(), a.reason);
+                return readOnly;
+            }
             LogErrorF("store {}: cannot open ({})", path.string(), a.reason);
             return nullptr;
         }
         const std::filesystem::path moved = MoveAside(path);
         if (moved.empty()) {
+            if (auto readOnly = OpenReadOnly(path, options)) {
+                LogErrorF(
+                    "store {}: damaged ({}) and cannot be moved aside; what still reads is loaded and the "
+                    "file left as it is",
+                    path.string(), a.reason);
+                return readOnly;
+            }
             LogErrorF("store {}: damaged ({}) and cannot be moved aside", path.string(), a.reason);
             return nullptr;
         }
@@ -288,6 +319,71 @@ std::unique_ptr<SqliteBackend> SqliteBackend::Open(const std::filesystem::path& 
         }
     }
     return nullptr;
+}
+
+std::unique_ptr<SqliteBackend> SqliteBackend::OpenReadOnly(const std::filesystem::path& path,
+                                                           SqliteOptions options) {
+    sqlite3* db = nullptr;
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec)) {
+        if (!std::filesystem::is_regular_file(path, ec) || HasForeignHeader(path)) return nullptr;
+        // Plainly first, which reads the log too; where the log's index cannot be made (a read-only
+        // folder after a clean quit, which leaves no log) only as immutable.
+        std::string uri = "file:";
+        for (const char c : path.string()) {
+            if (c == '%' || c == '?' || c == '#')
+                uri += fmt::format("%{:02X}", int(static_cast<unsigned char>(c)));
+            else
+                uri += c;
+        }
+        uri += "?immutable=1";
+        for (const auto& [name, flags] : {std::pair{path.string(), SQLITE_OPEN_READONLY},
+                                          std::pair{uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI}}) {
+            if (sqlite3_open_v2(name.c_str(), &db, flags | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+                MakeDefensive(db);
+                std::string count;
+                if (QueryText(db, "SELECT count(*) FROM entries", count) == SQLITE_OK) break;
+            }
+            sqlite3_close(db);
+            db = nullptr;
+        }
+        if (!db) return nullptr;
+    }
+    std::unique_ptr<SqliteBackend> backend(new SqliteBackend(path, db, options));
+    backend->writable_ = false;
+    backend->nextRetry_ = std::chrono::steady_clock::now() + options.retryWritesInterval;
+    if (db && !backend->Prepare()) return nullptr;
+    return backend;
+}
+
+void SqliteBackend::StartWorker() {
+    if (options_.checkpointAfterCommits > 0 || options_.checkpointInterval.count() > 0) {
+        checkpointer_ = std::make_unique<SqliteCheckpointer>(
+            path_, options_.checkpointAfterCommits, options_.checkpointInterval, options_.restartLogBytes);
+    }
+}
+
+bool SqliteBackend::CanWrite() {
+    if (writable_) return true;
+    const auto now = std::chrono::steady_clock::now();
+    if (now >= nextRetry_) {
+        nextRetry_ = now + options_.retryWritesInterval;
+        // A file found damaged or not ours now stays read-only: it is moved aside only at a start.
+        Attempt a = TryOpen(path_);
+        if (a.outcome == Outcome::Ok) {
+            FinalizeStatements();
+            sqlite3_close(db_);
+            db_ = a.db;
+            if (Prepare()) {
+                writable_ = true;
+                StartWorker();
+                LogInfoF("store {}: can be written again", describe_);
+                return true;
+            }
+        }
+    }
+    lastError_ = "the file can only be read for now";
+    return false;
 }
 
 template <typename Rows>
@@ -307,16 +403,23 @@ bool SqliteBackend::Carry(const Rows& rows) {
     return Commit() && ok;
 }
 
-SqliteBackend::SqliteBackend(std::filesystem::path path, sqlite3* db)
-    : path_(std::move(path)), describe_(path_.string()), db_(db) {}
+SqliteBackend::SqliteBackend(std::filesystem::path path, sqlite3* db, SqliteOptions options)
+    : path_(std::move(path)), describe_(path_.string()), db_(db), options_(options) {}
 
 SqliteBackend::~SqliteBackend() {
     checkpointer_.reset();
     if (inTransaction_) Rollback();
-    for (sqlite3_stmt* statement : {select_, upsert_, delete_, deleteAll_, begin_, commit_, rollback_})
-        sqlite3_finalize(statement);
+    FinalizeStatements();
     // Closing the last connection folds the log into the file and removes it.
     sqlite3_close(db_);
+}
+
+void SqliteBackend::FinalizeStatements() {
+    for (sqlite3_stmt** statement :
+         {&select_, &upsert_, &delete_, &deleteAll_, &begin_, &commit_, &rollback_}) {
+        sqlite3_finalize(*statement);
+        *statement = nullptr;
+    }
 }
 
 bool SqliteBackend::Prepare() {
@@ -334,6 +437,7 @@ bool SqliteBackend::Prepare() {
 }
 
 bool SqliteBackend::LoadAll(const RowVisitor& visit) {
+    if (!select_) return true;  // read-only with no file yet
     int rc;
     while ((rc = sqlite3_step(select_)) == SQLITE_ROW) {
         const auto* keyChars = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
@@ -354,6 +458,7 @@ bool SqliteBackend::LoadAll(const RowVisitor& visit) {
 }
 
 bool SqliteBackend::Put(std::string_view key, StoreType type, std::span<const std::uint8_t> bytes) {
+    if (!WriteAllowed()) return false;
     BindKey(upsert_, key);
     sqlite3_bind_int(upsert_, 2, int(type));
     // Likewise an empty value must be an empty blob, not NULL.
@@ -365,12 +470,19 @@ bool SqliteBackend::Put(std::string_view key, StoreType type, std::span<const st
     return Step(upsert_);
 }
 
+bool SqliteBackend::WriteAllowed() {
+    if (refusedTransaction_) return false;
+    return inTransaction_ || CanWrite();
+}
+
 bool SqliteBackend::Delete(std::string_view key) {
+    if (!WriteAllowed()) return false;
     BindKey(delete_, key);
     return Step(delete_);
 }
 
 bool SqliteBackend::DeleteAll() {
+    if (!WriteAllowed()) return false;
     return Step(deleteAll_);
 }
 
@@ -390,7 +502,11 @@ bool SqliteBackend::Step(sqlite3_stmt* statement) {
 }
 
 bool SqliteBackend::Begin() {
-    if (inTransaction_) return false;
+    if (inTransaction_ || refusedTransaction_) return false;
+    if (!CanWrite()) {
+        refusedTransaction_ = true;
+        return false;
+    }
     const int rc = sqlite3_step(begin_);
     sqlite3_reset(begin_);
     if (rc != SQLITE_DONE) {
@@ -403,6 +519,10 @@ bool SqliteBackend::Begin() {
 }
 
 bool SqliteBackend::Commit() {
+    if (refusedTransaction_) {
+        refusedTransaction_ = false;
+        return false;
+    }
     if (!inTransaction_) return false;
     if (transactionFailed_) {
         Rollback();
@@ -431,6 +551,7 @@ void SqliteBackend::Rollback() {
 }
 
 void SqliteBackend::Flush() {
+    if (!writable_) return;
     // Nothing writes while the game pauses or quits, so the log can be folded in whole and emptied;
     // the worker's passive checkpoints cannot finish while writes keep coming.
     const auto workerHeld = HoldWorker();

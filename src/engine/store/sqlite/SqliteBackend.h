@@ -23,6 +23,9 @@ struct SqliteOptions {
     // Passive checkpoints never let the log start over while commits keep landing; once it holds
     // more than this, the worker's checkpoint waits for a moment between two commits and restarts it.
     std::size_t restartLogBytes = std::size_t{4} << 20;
+    // A file that can only be read (a read-only or full data folder) is tried for writing again at
+    // most this often, at a write.
+    std::chrono::milliseconds retryWritesInterval{5000};
 };
 
 // Rows in one SQLite file in WAL mode with synchronous=NORMAL: each Put (or each Begin/Commit) is one
@@ -34,8 +37,11 @@ class SqliteBackend final : public StoreBackend {
     // integrity check is renamed to <name>.corrupt-<UTC time> (never deleted), logged, and a fresh one
     // started. A sound file whose schema is not exactly this game's table (a table without its key,
     // triggers, views, other objects) is moved aside the same way, and its readable rows carried into
-    // the fresh file. Nothing stored in a file ever runs: triggers and views are off. nullptr when not
-    // even a fresh file can be made (logged).
+    // the fresh file. Nothing stored in a file ever runs: triggers and views are off. A file that
+    // cannot be opened for writing (a read-only or full folder), or is damaged and cannot be moved
+    // aside, is opened for reading only and left untouched: its rows load, every write is refused
+    // until the file opens for writing again (tried at a write, at most every retryWritesInterval).
+    // nullptr when there is nothing to read and no file can be made (logged).
     static std::unique_ptr<SqliteBackend> Open(const std::filesystem::path& path, SqliteOptions options = {});
     ~SqliteBackend() override;
     SqliteBackend(const SqliteBackend&) = delete;
@@ -54,6 +60,8 @@ class SqliteBackend final : public StoreBackend {
     std::string_view Describe() const override { return describe_; }
 
     const std::filesystem::path& Path() const { return path_; }
+    // False while the file is open for reading only.
+    bool Writable() const { return writable_; }
     // Checkpoints the worker has run so far (for tests and benchmarks).
     int WorkerCheckpoints() const;
     // Waits for the worker's checkpoint in progress and keeps it from starting another while held, so
@@ -61,8 +69,18 @@ class SqliteBackend final : public StoreBackend {
     std::unique_lock<std::mutex> HoldWorker();
 
   private:
-    SqliteBackend(std::filesystem::path path, sqlite3* db);
+    SqliteBackend(std::filesystem::path path, sqlite3* db, SqliteOptions options);
+    // The file opened for reading only (db may be null: nothing to read yet).
+    static std::unique_ptr<SqliteBackend> OpenReadOnly(const std::filesystem::path& path,
+                                                       SqliteOptions options);
     bool Prepare();
+    // Whether writes may go to the file, opening it for writing first when it was read-only and a
+    // retry is due. A refused write says so in LastError.
+    bool CanWrite();
+    // CanWrite, unless inside a transaction (already writing) or one that was refused.
+    bool WriteAllowed();
+    void StartWorker();
+    void FinalizeStatements();
     // Writes the rows a rebuilt file carried over, in one transaction.
     template <typename Rows>
     bool Carry(const Rows& rows);
@@ -81,6 +99,12 @@ class SqliteBackend final : public StoreBackend {
     sqlite3_stmt* rollback_ = nullptr;
     std::unique_ptr<SqliteCheckpointer> checkpointer_;
     std::string lastError_;
+    SqliteOptions options_;
+    bool writable_ = true;
+    std::chrono::steady_clock::time_point nextRetry_{};
+    // A Begin refused while read-only: the writes up to its Commit are refused with it, so that a
+    // retry in the middle cannot store part of a transaction.
+    bool refusedTransaction_ = false;
     bool inTransaction_ = false;
     // A write inside the open transaction failed: the commit must roll it all back.
     bool transactionFailed_ = false;

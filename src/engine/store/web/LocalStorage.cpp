@@ -97,7 +97,10 @@ EM_JS(int, sn_ls_set, (const char* key, int keyLen, const char* value, int value
         window.localStorage.setItem(UTF8ToString(key, keyLen), UTF8ToString(value, valueLen));
         return 1;
     } catch (e) {
-        console.warn('localStorage: ' + e);
+        // A full quota refuses most writes, every second: the browser's reason is told once a page;
+        // the store's own log line says when writes fail and when they work again.
+        if (!Module.snWriteRefusalTold) console.warn('localStorage: ' + e + ' (told once)');
+        Module.snWriteRefusalTold = true;
         return 0;
     }
 });
@@ -109,7 +112,10 @@ EM_JS(int, sn_ls_remove, (const char* key, int keyLen), {
         window.localStorage.removeItem(UTF8ToString(key, keyLen));
         return 1;
     } catch (e) {
-        console.warn('localStorage: ' + e);
+        // A full quota refuses most writes, every second: the browser's reason is told once a page;
+        // the store's own log line says when writes fail and when they work again.
+        if (!Module.snWriteRefusalTold) console.warn('localStorage: ' + e + ' (told once)');
+        Module.snWriteRefusalTold = true;
         return 0;
     }
 });

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -89,6 +90,50 @@ TEST_F(EngineTest, RepeatingCallsKeepTheirRateAndStopWithTheirOwner) {
     run.Seconds(3.0);
     EXPECT_EQ(ticks, 10);
     EXPECT_EQ(engine.scheduler.PendingCalls() <= 1, true);
+}
+
+// A frame longer than a repeating call's period must not hold back the calls queued behind it:
+// at x100 a frame spans 1.7 s of game time, more than the two 1 s ticks of the home.
+TEST_F(EngineTest, LongFramesRunEveryDueCallInOrderAndRepeatingCallsCatchUp) {
+    struct Case {
+        double timeScale;
+        double frameSeconds;
+    };
+    for (const Case c : {Case{100.0, 1.0 / 60.0}, Case{1000.0, 1.0 / 60.0}, Case{1.0, 10.0}}) {
+        SCOPED_TRACE(c.timeScale * c.frameSeconds);
+        Node* n = scene().CreateNode("clock");
+        auto* b = n->AddComponent<Board>();
+        engine.time.SetTimeScale(c.timeScale);
+        engine.time.SetMaxFrameTime(std::max(0.1, c.frameSeconds));
+        const double start = engine.time.GameTime();
+        std::vector<double> dueTimes;  // the due time of each run, in the order they ran
+        int room = 0, income = 0;
+        b->InvokeRepeating("BuildRoom", 1.0f, 1.0f, [&] {
+            ++room;
+            dueTimes.push_back(1.0 * room);
+        });
+        b->InvokeRepeating("BuildIncome", 1.0f, 1.0f, [&] {
+            ++income;
+            dueTimes.push_back(1.0 * income);
+        });
+        bool nextLevel = false;
+        b->Invoke("IsEnd", 0.5f, [&] {
+            dueTimes.push_back(0.5);
+            const double nextDue = engine.time.GameTime() - start + 1.0;
+            b->Invoke("NextLevel", 1.0f, [&, nextDue] {
+                dueTimes.push_back(nextDue);
+                nextLevel = true;
+            });
+        });
+        for (int i = 0; i < 4; ++i) engine.Frame(c.frameSeconds);
+        const double elapsed = engine.time.GameTime() - start;
+        EXPECT_TRUE(nextLevel);
+        EXPECT_EQ(room, int(elapsed + 1e-6));
+        EXPECT_EQ(income, room);
+        EXPECT_TRUE(std::is_sorted(dueTimes.begin(), dueTimes.end()));
+        engine.Destroy(n);
+        engine.Frame(1.0 / 60.0);
+    }
 }
 
 TEST_F(EngineTest, CallsRunOnGameTimeAndPauseWithIt) {

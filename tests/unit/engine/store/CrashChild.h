@@ -90,6 +90,24 @@ class CrashChild {
         return WIFSIGNALED(status_) && WTERMSIG(status_) == SIGKILL;
     }
 
+    // Sends signal and waits up to timeout for the child to end by itself; false when it did not
+    // (it is then killed). Status() holds the wait status.
+    bool SignalAndWait(int signal, std::chrono::milliseconds timeout) {
+        if (pid_ <= 0 || reaped_) return false;
+        kill(pid_, signal);
+        for (const auto deadline = Clock::now() + timeout; Clock::now() < deadline;) {
+            if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+                reaped_ = true;
+                while (Read(0)) {
+                }
+                return true;
+            }
+            Read(10);
+        }
+        Kill();
+        return false;
+    }
+
     // What the child reported and the test has not taken yet.
     std::string& Output() { return output_; }
     bool Ended() const { return ended_; }

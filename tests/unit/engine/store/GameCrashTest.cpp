@@ -6,6 +6,7 @@
 #include <climits>
 #include <numeric>
 #include <random>
+#include <set>
 
 #include "TestPaths.h"
 #include "rules/Catalogue.h"
@@ -15,13 +16,14 @@
 #include "unit/engine/store/StoreTestSupport.h"
 
 // The real game, headless at a fast time scale with its home bot buying pieces and collecting
-// income, killed with SIGKILL at random moments: after every kill both files pass integrity_check and
-// open without a log line, every room's lists share out its pieces, the coins are what the rooms paid
-// out less what the pieces placed cost (once a purchase or collection cut short between the two files
-// is finished, as the next start does), and nothing the game only ever adds to went backwards; the
-// next round's game must get as far as its home again. Once every room is furnished the next round
-// starts on a fresh store. ctest runs a short round; bench/crash.sh runs
-// it with STACKNEST_GAME_KILLS=1000.
+// income, or at the normal pace with its level bot winning levels, killed with SIGKILL at random
+// moments (many in the second between a level's payout and the move to the next): after every kill
+// both files pass integrity_check and open without a log line, every room's lists share out its
+// pieces, the coins are what the rooms and the levels paid out less what the pieces placed cost (once
+// a purchase, collection or win cut short between the two files is finished, as the next start does),
+// no level is paid twice, and nothing the game only ever adds to went backwards; the next round's
+// game must get as far as its home again. Once every room is furnished the next round starts on a
+// fresh store. ctest runs a short round; bench/crash.sh runs it with STACKNEST_GAME_KILLS=1000.
 namespace sn::test {
 namespace {
 
@@ -61,6 +63,11 @@ struct Grown {
     std::array<int, 5> income{};
     int collected = 0, level = 0;
 };
+
+// The level count as the next start leaves it: a win paid but not yet moved on from is moved on.
+int SettledLevel(const SaveStore& save, const PreferenceStore& prefs) {
+    return prefs.HasKey("WonLevel") ? prefs.GetInt("WonTitle", 0) + 1 : save.ReadInt("Level", 0);
+}
 
 constexpr std::array<const char*, 5> kPool = {"One", "Two", "Three", "Four", "Five"};
 constexpr std::array<const char*, 5> kPlaced = {"OneRoom", "TwoRoom", "ThreeRoom", "FourRoom", "FiveRoom"};
@@ -117,14 +124,15 @@ std::vector<std::string> Invariants(const SaveStore& save, const PreferenceStore
     coins += now.collected - collectedPaid;
     if (paidPieces == placed - 1 && collectedPaid != now.collected)
         wrong.push_back("a purchase and a collection both cut short");
-    // Every coin is the seed or a room's payout, and every piece placed was paid for at full price.
-    const long long ledger = kSeedCoins + (long long)now.collected - spent;
+    // Every coin is the seed, a room's payout or a level's, and every piece placed was paid for at
+    // full price.
+    const long long ledger = kSeedCoins + (long long)now.collected + prefs.GetInt("WonCoins", 0) - spent;
     if (coins != ledger)
         wrong.push_back(
-            fmt::format("{} coins, where the seed, the income collected and the pieces bought "
-                        "make {}",
+            fmt::format("{} coins, where the seed, the income collected, the levels won and the pieces "
+                        "bought make {}",
                         coins, ledger));
-    now.level = save.ReadInt("Level", 0);
+    now.level = SettledLevel(save, prefs);
     for (size_t r = 0; r < 5; ++r)
         if (now.placed[r] < grown.placed[r] || now.income[r] < grown.income[r])
             wrong.push_back(fmt::format("room {}: its pieces or income went backwards", r + 1));
@@ -134,16 +142,21 @@ std::vector<std::string> Invariants(const SaveStore& save, const PreferenceStore
     return wrong;
 }
 
-// The game with its home bot, reporting on the pipe.
-std::function<void(int)> Game(const std::string& data) {
-    return [data](int report) {
+// The game with its home bot (or its level bot, playing at the normal pace so that a kill can land
+// in the second between a level's payout and the move to the next), reporting on the pipe.
+std::function<void(int)> Game(const std::string& data, bool levels = false) {
+    return [data, levels](int report) {
         // Straight to the descriptors: the streams still hold this test's buffered output.
         const int null = open("/dev/null", O_WRONLY);
         dup2(report, 1);
         dup2(null, 2);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        execl(STACKNEST_GAME, STACKNEST_GAME, "--headless", "--data-dir", data.c_str(), "--time-scale", "300",
-              "--seconds", "100000000", "--autoplay-home", "100", static_cast<char*>(nullptr));
+        if (levels)
+            execl(STACKNEST_GAME, STACKNEST_GAME, "--headless", "--data-dir", data.c_str(), "--autoplay",
+                  "100000", static_cast<char*>(nullptr));
+        else
+            execl(STACKNEST_GAME, STACKNEST_GAME, "--headless", "--data-dir", data.c_str(), "--time-scale",
+                  "300", "--seconds", "100000000", "--autoplay-home", "100", static_cast<char*>(nullptr));
         _exit(127);
     };
 }
@@ -172,10 +185,12 @@ TEST(GameCrash, EveryKillLeavesBothStoresWholeAndConsistent) {
     // game reports them, and a little more, so that neither a slow machine nor a fast build can move
     // them out of the home. One in five is counted from the fork, while the game opens the files,
     // repairs and settles.
-    std::uniform_int_distribution<int> earlyMs(0, 150), afterSteps(0, 6), laterMs(0, 40), pick(0, 4);
+    std::uniform_int_distribution<int> earlyMs(0, 150), afterSteps(0, 6), laterMs(0, 40), pick(0, 4),
+        winMs(0, 60);
     std::vector<std::string> failures;
     std::uintmax_t largestLog = 0;
-    size_t purchases = 0, collections = 0;
+    size_t purchases = 0, collections = 0, levelsWon = 0, winSecondKills = 0;
+    std::set<int> titlesPaid;  // the level counts the level bot was paid for, per fresh store
     Grown grown;
     bool furnished = false, fresh = false;
     int stores = 0, finished = 0;
@@ -185,12 +200,23 @@ TEST(GameCrash, EveryKillLeavesBothStoresWholeAndConsistent) {
         if (round == 0 || furnished) {
             SeedStore(dir.Path());
             grown = {};
+            titlesPaid.clear();
             fresh = true;
             ++stores;
         }
-        CrashChild game(Game(data));
-        const bool early = pick(random) == 0 && !fresh;
-        if (fresh) {
+        // One in five rounds is killed early, two in five in the level bot's play.
+        const int roll = pick(random);
+        const bool early = roll == 0 && !fresh, levels = (roll == 1 || roll == 2) && !fresh;
+        CrashChild game(Game(data, levels));
+        if (levels) {
+            // After one or two levels are paid, within about the second before the next one loads.
+            const size_t wins = size_t(1 + roll % 2);
+            if (!game.ReadUntil(Steady::now() + kReadyTimeout,
+                                [wins](const std::string& out) { return CountLines(out, "level ") >= wins; }))
+                failures.push_back(
+                    fmt::format("round {}: the game won no level in {} s", round, kReadyTimeout.count()));
+            game.ReadUntil(Steady::now() + std::chrono::milliseconds(winMs(random)));
+        } else if (fresh) {
             // However slow the machine, each store sees a collection and a purchase before its first kill.
             if (!game.ReadUntil(Steady::now() + kReadyTimeout, [](const std::string& out) {
                     return out.find("\nbought ") != std::string::npos;
@@ -208,8 +234,18 @@ TEST(GameCrash, EveryKillLeavesBothStoresWholeAndConsistent) {
             });
         }
         fresh = false;
-        game.ReadUntil(Steady::now() + std::chrono::milliseconds(early ? earlyMs(random) : laterMs(random)));
+        if (!levels)
+            game.ReadUntil(Steady::now() +
+                           std::chrono::milliseconds(early ? earlyMs(random) : laterMs(random)));
         const bool killed = game.Kill();
+        // A level is played again only when it was never paid: each paid one is a new level count.
+        for (size_t at = 0; (at = game.Output().find("level ", at)) != std::string::npos; at += 6) {
+            if (at != 0 && game.Output()[at - 1] != '\n') continue;
+            const int title = std::atoi(game.Output().c_str() + at + 6);
+            if (!titlesPaid.insert(title).second)
+                failures.push_back(fmt::format("round {}: level {} was played and paid again", round, title));
+            ++levelsWon;
+        }
         purchases += CountLines(game.Output(), "bought ");
         collections += CountLines(game.Output(), "collected ");
         largestLog = std::max({largestLog, SizeOr0(dir / "save.db-wal"), SizeOr0(dir / "prefs.db-wal")});
@@ -224,6 +260,10 @@ TEST(GameCrash, EveryKillLeavesBothStoresWholeAndConsistent) {
             SaveStore save(SqliteBackend::Open(dir / "save.db", ReaderOptions()));
             for (const std::string& w : Invariants(save, prefs, catalogue, grown))
                 failures.push_back(fmt::format("round {}: {}", round, w));
+            winSecondKills += prefs.HasKey("WonLevel");
+            if (!titlesPaid.empty() && SettledLevel(save, prefs) <= *titlesPaid.rbegin())
+                failures.push_back(fmt::format("round {}: level {} was paid, the count is {}", round,
+                                               *titlesPaid.rbegin(), SettledLevel(save, prefs)));
             const auto isBuild = save.ReadBoolArray("IsBuild", {});
             furnished = !isBuild.empty() && std::find(isBuild.begin(), isBuild.end(), false) == isBuild.end();
         }
@@ -246,14 +286,16 @@ TEST(GameCrash, EveryKillLeavesBothStoresWholeAndConsistent) {
     const double seconds = std::chrono::duration<double>(Steady::now() - began).count();
     fmt::print(
         "game crash test: {} kills, {} failures, {:.1f} s, largest log {} KiB, {} purchases and {} "
-        "collections seen, {} stores furnished from fresh ({} rounds ended by the bot), seed {}\n",
-        kills - finished, failures.size(), seconds, largestLog / 1024, purchases, collections, stores,
-        finished, seed);
+        "collections seen, {} levels won, {} kills between a level's payout and its move on, {} stores "
+        "furnished from fresh ({} rounds ended by the bot), seed {}\n",
+        kills - finished, failures.size(), seconds, largestLog / 1024, purchases, collections, levelsWon,
+        winSecondKills, stores, finished, seed);
     for (const std::string& failure : failures) ADD_FAILURE() << failure;
     EXPECT_TRUE(std::filesystem::exists(dir / "save.db")) << "the game never got as far as saving";
     // The kills landed among purchases and collections, not only in a quiet home.
     EXPECT_GT(purchases, 0u);
     EXPECT_GT(collections, 0u);
+    EXPECT_GT(levelsWon, 0u);
 }
 
 }  // namespace

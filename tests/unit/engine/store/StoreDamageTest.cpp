@@ -53,7 +53,6 @@ TEST(StoreDamage, ADamagedFileIsMovedAsideWithItsLogAndTheStoreStartsEmpty) {
          [](const auto& p) {
              WriteFile(p, std::string("SQLite format 3\0", 16) + std::string(4080, '\x7f'));
          }},
-        {"damaged pages", WriteDamagedDatabase},
         {"someone else's table",
          [](const auto& p) { Exec(p, "CREATE TABLE entries(a, b); INSERT INTO entries VALUES(1, 2)"); }},
         {"a folder", [](const auto& p) { std::filesystem::create_directories(p / "inside"); }},
@@ -142,26 +141,73 @@ TEST(StoreDamage, TamperedRowsAreSkippedOneLineEachAndTheRestLoads) {
     EXPECT_EQ(log.Lines().size(), 4u);
 }
 
-TEST(StoreDamage, AKeyChangedInPlaceFailsTheOpeningCheck) {
+// A file that fails the integrity check gives back every row that still reads, in a fresh file.
+TEST(StoreDamage, AFileFailingTheIntegrityCheckIsRebuiltFromTheRowsThatStillRead) {
+    struct Case {
+        const char* name;
+        const char* from;  // one byte of this key is changed in the file
+        char to;
+        std::map<std::string, int> kept;
+    };
+    // A key changed in place leaves the rows out of key order, which only the full check sees. Changed
+    // into a key already there, its row is a duplicate: of the two the well-formed value is kept.
+    const std::vector<Case> cases = {
+        {"a key changed", "Level", 'Z', {{"Coin", 1}, {"Zevel", 2}, {"Timer", 3}}},
+        {"a key changed into another's, its value malformed",
+         "Levem",
+         'l',
+         {{"Coin", 1}, {"Level", 2}, {"Timer", 3}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir dir;
+        const auto path = dir / "save.db";
+        {
+            SaveStore save(OpenFile(path));
+            save.WriteInt("Coin", 1);
+            save.WriteInt("Level", 2);
+            save.WriteInt("Timer", 3);
+        }
+        Exec(path, "INSERT INTO entries VALUES('Levem', 1, x'0102')");
+        std::string bytes = ReadFile(path);
+        const size_t at = bytes.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        ASSERT_EQ(bytes.find(c.from, at + 1), std::string::npos);
+        bytes[at + (c.to == 'Z' ? 0 : 4)] = c.to;
+        WriteFile(path, bytes);
+        {
+            LogCapture log;
+            SaveStore save(OpenFile(path));
+            EXPECT_EQ(log.CountContaining("integrity check"), 1u);
+            EXPECT_EQ(log.CountContaining("kept in a fresh file"), 1u);
+            EXPECT_EQ(log.Lines().size(), c.to == 'Z' ? 2u : 1u) << "and the malformed \"Levem\" skipped";
+            for (const auto& [key, value] : c.kept) EXPECT_EQ(save.ReadInt(key, -1), value) << key;
+            EXPECT_FALSE(dir.FilesStartingWith("save.db.corrupt-").empty());
+        }
+        LogCapture log;
+        SaveStore again(OpenFile(path));
+        for (const auto& [key, value] : c.kept) EXPECT_EQ(again.ReadInt(key, -1), value) << key;
+        EXPECT_LE(log.Lines().size(), 1u);
+        EXPECT_EQ(log.CountContaining("integrity check"), 0u);
+    }
+}
+
+// Pages overwritten by noise: what still reads is kept as it was written, and nothing else.
+TEST(StoreDamage, DamagedPagesGiveBackOnlyValuesAsTheyWereWritten) {
     TempDir dir;
     const auto path = dir / "save.db";
-    {
-        SaveStore save(OpenFile(path));
-        save.WriteInt("Coin", 1);
-        save.WriteInt("Level", 2);
-        save.WriteInt("Timer", 3);
-    }
-    // One byte of a key changed: the rows are out of key order, which only the full check sees.
-    std::string bytes = ReadFile(path);
-    const size_t at = bytes.find("Level");
-    ASSERT_NE(at, std::string::npos);
-    bytes[at] = 'Z';
-    WriteFile(path, bytes);
+    WriteDamagedDatabase(path);
     LogCapture log;
     SaveStore save(OpenFile(path));
-    EXPECT_EQ(log.CountContaining("integrity check"), 1u);
-    EXPECT_FALSE(save.HasKey("Zevel"));
+    EXPECT_EQ(log.Lines().size(), 1u);
+    for (int i = 0; i < 200; ++i) {
+        const std::string key = fmt::format("list{}", i);
+        if (save.HasKey(key)) {
+            EXPECT_EQ(save.ReadIntList(key, {}), std::vector<int>(100, i)) << key;
+        }
+    }
     EXPECT_FALSE(dir.FilesStartingWith("save.db.corrupt-").empty());
+    EXPECT_TRUE(save.WriteInt("Level", 9));
 }
 
 TEST(StoreDamage, ASchemaNotOursIsRebuiltKeepingEveryReadableValueAndNothingInItRuns) {

@@ -2,6 +2,7 @@
 #include <sys/resource.h>
 
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,48 @@ TEST(StoreFullDisk, OneLineWhenWritesStartFailingOneWhenTheyRecoverAndNothingIsL
     EXPECT_EQ(reopened.ReadInt("Level", 0), 720);
     EXPECT_EQ(reopened.ReadIntList("One", {}), std::vector<int>(50, 720));
     EXPECT_EQ(reopened.ReadIntArray("Income", {}), std::vector<int>(5, 620)) << "the outage's last value";
+    EXPECT_TRUE(log.Take().empty());
+}
+
+// A folder so full that the store cannot even be opened for writing (its log's index cannot be
+// made): the file's values load and stay as they are on disk, changes live in memory, and once there
+// is room again the next write stores them all.
+TEST(StoreFullDisk, AStoreThatCannotBeOpenedForWritingLoadsWhatItHoldsAndStoresTheChangesOnceItCan) {
+    TempDir dir;
+    SqliteOptions retryAtEachWrite;
+    retryAtEachWrite.checkpointAfterCommits = 0;
+    retryAtEachWrite.checkpointInterval = std::chrono::milliseconds(0);
+    retryAtEachWrite.retryWritesInterval = std::chrono::milliseconds(0);
+    {
+        PreferenceStore prefs(OpenFile(dir / "prefs.db", retryAtEachWrite));
+        prefs.SetInt("Coin", 12597);
+        prefs.SetString("signInTime", "2026-12-31");
+    }
+    const std::string before = ReadFile(dir / "prefs.db");
+    AllLines log;
+    {
+        std::optional<PreferenceStore> prefs;
+        {
+            const FileSizeLimit full(before.size());
+            prefs.emplace(OpenFile(dir / "prefs.db", retryAtEachWrite));
+            EXPECT_EQ(prefs->GetInt("Coin", 0), 12597);
+            EXPECT_EQ(prefs->GetString("signInTime"), "2026-12-31");
+            for (int coins = 12600; coins <= 12700; coins += 10) EXPECT_FALSE(prefs->SetInt("Coin", coins));
+            EXPECT_EQ(prefs->GetInt("Coin", 0), 12700);
+            EXPECT_TRUE(ReadFile(dir / "prefs.db") == before) << "the file is left as it was";
+            const auto lines = log.Take();
+            ASSERT_EQ(lines.size(), 2u) << "one line at the opening, one for the writes kept in memory";
+            EXPECT_NE(lines[0].find("cannot be opened for writing"), std::string::npos) << lines[0];
+        }
+        EXPECT_TRUE(prefs->SetInt("Novice", 1));
+        const auto lines = log.Take();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NE(lines[0].find("can be written again"), std::string::npos) << lines[0];
+    }
+    PreferenceStore again(OpenFile(dir / "prefs.db"));
+    EXPECT_EQ(again.GetInt("Coin", 0), 12700);
+    EXPECT_EQ(again.GetInt("Novice", 0), 1);
+    EXPECT_EQ(again.GetString("signInTime"), "2026-12-31");
     EXPECT_TRUE(log.Take().empty());
 }
 
