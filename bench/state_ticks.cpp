@@ -7,6 +7,7 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fmt/format.h>
@@ -31,7 +32,11 @@ double Ms(Steady::duration d) {
 
 }  // namespace
 
-int main() {
+// With arguments, "ms ticks": the ticks that many milliseconds apart, as the game spaces them (a
+// tick a second; 100 ms keeps the run short), instead of 10,000 back to back.
+int main(int argc, char** argv) {
+    const int spacingMs = argc > 1 ? std::max(0, atoi(argv[1])) : 0;
+    const int ticks = argc > 2 ? std::max(1, atoi(argv[2])) : 10'000;
     char tmpl[] = "/tmp/stacknest-ticks-XXXXXX";
     const char* dir = mkdtemp(tmpl);
     if (!dir) return 1;
@@ -54,10 +59,10 @@ int main() {
         run.Frame();
         // Measured directly, not by the scheduler, so only the ticks' own cost is counted.
         data->CancelInvoke();
-        constexpr int kTicks = 10'000;
-        ms.reserve(kTicks);
+        ms.reserve(size_t(ticks));
         for (int i = 0; i < 200; ++i) data->BuildRoom(), data->BuildIncome();
-        for (int i = 0; i < kTicks; ++i) {
+        for (int i = 0; i < ticks; ++i) {
+            if (spacingMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(spacingMs));
             // Keep every room counting, as while the player collects: a waiting room would stop the rest.
             for (size_t r = 0; r < 5; ++r) sn::Save::instance->isIncome[r] = false;
             const auto t0 = Steady::now();
@@ -73,9 +78,10 @@ int main() {
     double sum = 0;
     for (double v : ms) sum += v;
     fmt::print(
-        "state_ticks: {} ticks (BuildRoom + BuildIncome, 5 rooms)  mean {:.4f} ms  p50 {:.4f} ms  "
+        "state_ticks: {} ticks {} ms apart (BuildRoom + BuildIncome, 5 rooms)  mean {:.4f} ms  p50 {:.4f} ms "
+        " "
         "p99 {:.4f} ms  p99.9 {:.4f} ms  max {:.3f} ms  over 2 ms {}\n",
-        ms.size(), sum / double(ms.size()), at(0.5), at(0.99), at(0.999), ms.back(),
+        ms.size(), spacingMs, sum / double(ms.size()), at(0.5), at(0.99), at(0.999), ms.back(),
         std::count_if(ms.begin(), ms.end(), [](double v) { return v > 2.0; }));
     const bool ok = at(0.99) <= 0.2 && ms.back() <= 2.0;
     fmt::print("{} target p99 <= 0.2 ms, max <= 2 ms\n", ok ? "ok  " : "MISS");

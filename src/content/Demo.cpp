@@ -318,8 +318,8 @@ Node* Element(Node& parent, const char* name, glm::vec2 anchor, glm::vec2 pivot,
               glm::vec2 size) {
     Node* n = parent.CreateChild(name);
     auto* r = n->AddComponent<UiRect>(size);
-    r->anchorMin = r->anchorMax = anchor;
-    r->pivot = pivot;
+    r->SetAnchor(anchor);
+    r->SetPivot(pivot);
     n->SetLocalPosition({position, 0.0f});
     return n;
 }

@@ -259,10 +259,10 @@ void LayoutReader::Place(const json& e, const std::string& path, NodeRecipe& r) 
         const glm::vec2 size = f.Vector<2>("size", {100.0f, 100.0f});
         r.steps.push_back([=](Node& n) {
             auto* rect = n.AddComponent<UiRect>(size);
-            rect->anchorMin = rect->anchorMax = anchor;
-            rect->pivot = pivot;
+            rect->SetAnchor(anchor);
+            rect->SetPivot(pivot);
             if (stretch) rect->Stretch();
-            rect->safeArea = safe;
+            rect->SetSafeArea(safe);
         });
     }
     if (f.Has("offset")) {
@@ -503,7 +503,7 @@ void LayoutReader::Ui(const json& e, const std::string& path, NodeRecipe& r) {
                                    &I::fillOrigin, &I::fillClockwise);
             // A picture the file does not size draws at its element's size.
             if (!known)
-                if (auto* rect = n.GetComponent<UiRect>()) img.sprite.size = rect->sizeDelta;
+                if (auto* rect = n.GetComponent<UiRect>()) img.sprite.size = rect->SizeDelta();
         });
     }
     if (const json* v = f.Has("text")) {

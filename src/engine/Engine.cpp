@@ -107,7 +107,7 @@ void Engine::ProcessTaps() {
     if (!down || down->PendingDestroy() || releasePick_.node.get() != down) return;
     std::vector<Weak<Behaviour>> targets;
     for (auto& c : down->Components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get())) targets.emplace_back(b);
+        if (auto* b = c->AsBehaviour()) targets.emplace_back(b);
     for (auto& w : targets)
         if (Behaviour* b = w.get(); b && b->IsActiveAndEnabled()) b->OnTapped();
 }

@@ -19,6 +19,7 @@ void AudioManager::OnCreated() {
     MusicPlayer = std::make_unique<AudioPlayer>(*audio.mixer);
     SoundPlayer = std::make_unique<AudioPlayer>(*audio.mixer);
     SoundPlayer->SetVolume(soundVolume);
+    soundsToLoad_ = audio.library->ClipNames("Sound/");
     // The music is set up with the scene and plays by itself, looping.
     if (!musicClip.empty()) {
         MusicPlayer->SetClip(audio.library->Get("Music/" + musicClip));
@@ -34,6 +35,12 @@ void AudioManager::OnSceneStart() {
     if (prefs.GetInt("Sound", 1) == 0) SoundPlayer->SetVolume(0.0f);
     GetEngine().time.SetTargetFrameRate(60);
     GetEngine().app.quitOnBack = true;
+}
+
+void AudioManager::OnFrame() {
+    if (soundsToLoad_.empty()) return;
+    GetEngine().Audio().library->Get(soundsToLoad_.back());
+    soundsToLoad_.pop_back();
 }
 
 void AudioManager::OnDestroyed() {

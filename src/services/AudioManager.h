@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 
@@ -25,6 +26,7 @@ class AudioManager : public Behaviour {
 
     void OnCreated() override;
     void OnSceneStart() override;
+    void OnFrame() override;
     void OnDestroyed() override;
 
     void PlaySound(const std::string& name);
@@ -32,6 +34,9 @@ class AudioManager : public Behaviour {
 
   private:
     bool isInstance_ = false;
+    // The sounds still to load: one a frame from the first frame on, so that none is read and
+    // converted to the mixer's rate when it first plays.
+    std::vector<std::string> soundsToLoad_;
 };
 
 }  // namespace sn

@@ -24,7 +24,8 @@ constexpr glm::vec4 kBannerBack{0.95f, 0.95f, 0.96f, 1.0f};
 Node* Rect(Node* parent, const char* name, glm::vec2 anchor, glm::vec2 offset, glm::vec2 size) {
     Node* n = parent->CreateChild(name);
     auto* r = n->AddComponent<UiRect>(size);
-    r->anchorMin = r->anchorMax = r->pivot = anchor;
+    r->SetAnchor(anchor);
+    r->SetPivot(anchor);
     n->SetLocalPosition({offset, 0.0f});
     return n;
 }
@@ -81,7 +82,7 @@ void AdOverlay::Build() {
     screenSafe_ = root->CreateChild("ScreenSafe");
     auto* safeRect = screenSafe_->AddComponent<UiRect>();
     safeRect->Stretch();
-    safeRect->safeArea = true;
+    safeRect->SetSafeArea(true);
     Node* safe = screenSafe_;
     Badge(safe, {0.0f, 1.0f}, {40.0f, -50.0f}, 64.0f);
     Node* top = Rect(safe, "Kind", {0.5f, 1.0f}, {0.0f, -50.0f}, {560.0f, 64.0f});
@@ -105,8 +106,7 @@ void AdOverlay::Build() {
     progress_->type = Image::Type::Filled;
     progress_->fillMethod = Image::FillMethod::Horizontal;
     countdown_ = Label(safe, "Countdown", {0.0f, 0.0f}, {900.0f, 70.0f}, "", 44.0f, kWhite);
-    countdown_->GetNode().GetComponent<UiRect>()->anchorMin = {0.5f, 0.0f};
-    countdown_->GetNode().GetComponent<UiRect>()->anchorMax = {0.5f, 0.0f};
+    countdown_->GetNode().GetComponent<UiRect>()->SetAnchor({0.5f, 0.0f});
     countdown_->GetNode().SetLocalPosition({0.0f, 290.0f, 0.0f});
 
     AdOverlay* self = this;
@@ -132,10 +132,9 @@ void AdOverlay::Build() {
     // a rounded corner never covers it (the game shows through below it, as under a real one).
     banner_ = root->CreateChild("Banner");
     auto* br = banner_->AddComponent<UiRect>(glm::vec2(0.0f, 100.0f));
-    br->anchorMin = {0.0f, 0.0f};
-    br->anchorMax = {1.0f, 0.0f};
-    br->pivot = {0.5f, 0.0f};
-    br->safeArea = true;
+    br->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    br->SetPivot({0.5f, 0.0f});
+    br->SetSafeArea(true);
     Fill(banner_, kBannerBack);
     Node* line = Rect(banner_, "Edge", {0.5f, 1.0f}, {0.0f, 0.0f}, {4000.0f, 3.0f});
     Fill(line, glm::vec4(0.0f, 0.0f, 0.0f, 0.15f))->raycastTarget = false;
@@ -181,7 +180,8 @@ void AdOverlay::Sync() {
         const float dpi = e.screen.dpiScale > 0.0f ? e.screen.dpiScale : 1.0f;
         const float points = float(e.screen.width) / dpi > 728.0f ? 90.0f : 50.0f;
         const float scale = canvas_->ScaleFactor() > 0.0f ? canvas_->ScaleFactor() : 1.0f;
-        banner_->GetComponent<UiRect>()->sizeDelta.y = points * dpi / scale;
+        UiRect* rect = banner_->GetComponent<UiRect>();
+        rect->SetSizeDelta({rect->SizeDelta().x, points * dpi / scale});
     }
 }
 

@@ -304,8 +304,16 @@ AudioClip AudioClip::Resampled(int sampleRate) const {
         AudioClip copy = *this;
         return copy;
     }
-    const Resampler resampler(sampleRate_, sampleRate);
-    return AudioClip(resampler.Convert(samples_, channels_), channels_, sampleRate);
+    return Resampled(Resampler(sampleRate_, sampleRate));
+}
+
+AudioClip AudioClip::Resampled(const Resampler& resampler) const {
+    if (resampler.FromRate() != sampleRate_) return Resampled(resampler.ToRate());
+    if (Empty() || Streamed() || resampler.ToRate() == sampleRate_) {
+        AudioClip copy = *this;
+        return copy;
+    }
+    return AudioClip(resampler.Convert(samples_, channels_), channels_, resampler.ToRate());
 }
 
 }  // namespace sn

@@ -9,6 +9,8 @@ struct stb_vorbis;
 
 namespace sn {
 
+class Resampler;
+
 // Decoded audio: interleaved float samples, one or two channels. An empty clip plays as
 // silence, so a clip that failed to load needs no special case anywhere.
 // A streamed clip keeps its Ogg Vorbis bytes instead and is decoded as it plays, a block at a
@@ -31,6 +33,9 @@ class AudioClip {
 
     // The same sound at another sample rate, band-limited (windowed sinc).
     AudioClip Resampled(int sampleRate) const;
+    // The same with a converter made before (its kernel takes a while to build), when it converts
+    // from this clip's rate; another rate gets a converter of its own.
+    AudioClip Resampled(const Resampler& resampler) const;
 
     // Stands in for a clip whose file has not arrived yet (the web build downloads the music after
     // the first frame). It is empty, but a player keeps time on it: when the clip arrives it takes

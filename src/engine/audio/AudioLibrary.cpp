@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "engine/audio/AudioMixer.h"
+#include "engine/audio/Resampler.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
@@ -29,6 +30,8 @@ bool ValidName(std::string_view name) {
 
 AudioLibrary::AudioLibrary(std::string root, int sampleRate)
     : root_(std::move(root)), sampleRate_(sampleRate > 0 ? sampleRate : 44100) {}
+
+AudioLibrary::~AudioLibrary() = default;
 
 void AudioLibrary::SetRoot(std::string root) {
     std::lock_guard lock(mutex_);
@@ -66,7 +69,12 @@ std::shared_ptr<const AudioClip> AudioLibrary::LoadUncached(std::string_view nam
         }
         AudioClip clip = AudioClip::Load(path.string());  // logs when the file is unreadable
         if (clip.Empty()) return std::make_shared<const AudioClip>();
-        if (clip.SampleRate() != sampleRate_) clip = clip.Resampled(sampleRate_);
+        if (clip.SampleRate() != sampleRate_) {
+            // The short sounds share one rate: one converter serves them all.
+            if (!resampler_ || resampler_->FromRate() != clip.SampleRate())
+                resampler_ = std::make_unique<Resampler>(clip.SampleRate(), sampleRate_);
+            clip = clip.Resampled(*resampler_);
+        }
         return std::make_shared<const AudioClip>(std::move(clip));
     }
     LogWarnF("audio: no clip for \"{}\" under {}", name, root_.empty() ? std::string(".") : root_);
@@ -91,6 +99,19 @@ std::string AudioLibrary::ClipName(std::string_view file) {
         if (ValidName(name)) return std::string(name);
     }
     return {};
+}
+
+std::vector<std::string> AudioLibrary::ClipNames(std::string_view folder) const {
+    std::set<std::string> names;
+    const std::string dir = Root();
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(std::filesystem::path(dir) / folder, ec), end;
+         !ec && it != end; it.increment(ec)) {
+        if (!it->is_regular_file(ec)) continue;
+        if (std::string name = ClipName(std::string(folder) + it->path().filename().string()); !name.empty())
+            names.insert(std::move(name));
+    }
+    return {names.begin(), names.end()};
 }
 
 size_t AudioLibrary::CachedCount() const {

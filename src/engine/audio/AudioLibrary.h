@@ -5,12 +5,14 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 
 namespace sn {
 
 class AudioMixer;
+class Resampler;
 
 // Finds the game's audio by resource name: "Sound/<name>" and "Music/<name>" are the files
 // <root>/Sound/<name>.ogg or .wav (and likewise for Music) under the assets root set at
@@ -19,6 +21,7 @@ class AudioMixer;
 class AudioLibrary {
   public:
     explicit AudioLibrary(std::string root = {}, int sampleRate = 44100);
+    ~AudioLibrary();
 
     // Changing the root forgets every clip loaded so far.
     void SetRoot(std::string root);
@@ -28,6 +31,9 @@ class AudioLibrary {
     // Never null. An unknown name, a missing or a corrupt file gives an empty clip (which
     // plays nothing) and one log line, the first time only.
     std::shared_ptr<const AudioClip> Get(std::string_view name);
+    // The resource names of the clips in `folder` ("Sound/" or "Music/") under the root, in name
+    // order, for loading them ahead of their first play.
+    std::vector<std::string> ClipNames(std::string_view folder) const;
     // The clips loaded so far, the empty ones included.
     size_t CachedCount() const;
     void Clear();
@@ -53,6 +59,7 @@ class AudioLibrary {
     int sampleRate_;
     std::map<std::string, std::shared_ptr<const AudioClip>, std::less<>> cache_;
     std::set<std::string, std::less<>> later_;
+    mutable std::unique_ptr<Resampler> resampler_;
 };
 
 }  // namespace sn

@@ -13,6 +13,8 @@ class Resampler {
     // Interleaved in, interleaved out; the output has round(frames * toRate / fromRate) frames.
     std::vector<float> Convert(const std::vector<float>& samples, int channels) const;
     static int64_t OutputFrames(int64_t inputFrames, int fromRate, int toRate);
+    int FromRate() const { return fromRate_; }
+    int ToRate() const { return toRate_; }
 
   private:
     float Kernel(double x) const;

@@ -1,6 +1,7 @@
 #include "engine/core/Noise.h"
 
-#include <cmath>
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace sn {
@@ -22,44 +23,48 @@ constexpr uint8_t kPerm[256] = {
     181, 199, 106, 157, 184, 84,  204, 176, 115, 121, 50,  45,  127, 4,   150, 254, 138, 236, 205, 93,
     222, 114, 67,  29,  24,  72,  243, 141, 128, 195, 78,  66,  215, 61,  156, 180};
 
-int P(int i) {
-    return kPerm[i & 255];
+// The gradient (0..7) of every lattice point of one period (the noise repeats every 256 in x and in
+// y): one lookup per corner instead of two chained through the permutation, built at first use.
+using CornerTable = std::array<uint8_t, 256 * 256>;
+const CornerTable& Corners() {
+    static const CornerTable table = [] {
+        CornerTable t{};
+        for (int x = 0; x < 256; ++x)
+            for (int y = 0; y < 256; ++y) t[size_t(x * 256 + y)] = uint8_t(kPerm[(kPerm[x] + y) & 255] & 7);
+        return t;
+    }();
+    return table;
+}
+
+// The eight gradients as vectors: the same sums as a switch over them, without the branches.
+constexpr float kGradX[8] = {1, -1, 1, -1, 1, -1, 0, 0};
+constexpr float kGradY[8] = {1, 1, -1, -1, 0, 0, 1, -1};
+
+float Grad(int g, float x, float y) {
+    return kGradX[g] * x + kGradY[g] * y;
 }
 float Fade(float t) {
     return t * t * t * (t * (t * 6 - 15) + 10);
 }
-float Grad(int h, float x, float y) {
-    switch (h & 7) {
-        case 0:
-            return x + y;
-        case 1:
-            return -x + y;
-        case 2:
-            return x - y;
-        case 3:
-            return -x - y;
-        case 4:
-            return x;
-        case 5:
-            return -x;
-        case 6:
-            return y;
-        default:
-            return -y;
-    }
+int Floor(float v) {
+    const int i = int(v);
+    return v < float(i) ? i - 1 : i;
 }
 
 }  // namespace
 
 float PerlinNoise(float x, float y) {
-    int xi = int(std::floor(x)), yi = int(std::floor(y));
-    float xf = x - float(xi), yf = y - float(yi);
-    float u = Fade(xf), v = Fade(yf);
-    int aa = P(P(xi) + yi), ab = P(P(xi) + yi + 1), ba = P(P(xi + 1) + yi), bb = P(P(xi + 1) + yi + 1);
-    float x1 = Grad(aa, xf, yf) + u * (Grad(ba, xf - 1, yf) - Grad(aa, xf, yf));
-    float x2 = Grad(ab, xf, yf - 1) + u * (Grad(bb, xf - 1, yf - 1) - Grad(ab, xf, yf - 1));
-    float n = x1 + v * (x2 - x1);  // about [-1, 1]
-    float r = n * 0.5f + 0.5f;
+    const CornerTable& corners = Corners();
+    const int xi = Floor(x), yi = Floor(y);
+    const float xf = x - float(xi), yf = y - float(yi);
+    const float u = Fade(xf), v = Fade(yf);
+    const size_t x0 = size_t(xi & 255) * 256, x1 = size_t((xi + 1) & 255) * 256;
+    const size_t y0 = size_t(yi & 255), y1 = size_t((yi + 1) & 255);
+    const float aa = Grad(corners[x0 + y0], xf, yf), ba = Grad(corners[x1 + y0], xf - 1, yf);
+    const float ab = Grad(corners[x0 + y1], xf, yf - 1), bb = Grad(corners[x1 + y1], xf - 1, yf - 1);
+    const float n1 = aa + u * (ba - aa), n2 = ab + u * (bb - ab);
+    const float n = n1 + v * (n2 - n1);  // about [-1, 1]
+    const float r = n * 0.5f + 0.5f;
     return r < 0.0f ? 0.0f : r > 1.0f ? 1.0f : r;
 }
 

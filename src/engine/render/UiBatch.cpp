@@ -70,8 +70,8 @@ namespace {
 bool RectOf(const Node& node, glm::vec2& lo, glm::vec2& hi) {
     auto* r = node.GetComponent<UiRect>();
     if (!r) return false;
-    lo = -r->pivot * r->Size();
-    hi = (glm::vec2(1.0f) - r->pivot) * r->Size();
+    lo = -r->Pivot() * r->Size();
+    hi = (glm::vec2(1.0f) - r->Pivot()) * r->Size();
     return true;
 }
 
@@ -90,9 +90,9 @@ void UiBatch::Build(Engine& engine, FontSet* fonts, const TextureAtlas* atlas) {
         for (Graphic* g : group->graphics) {
             if (g->color.a <= 0.0f) continue;
             const glm::mat4& world = g->GetNode().WorldMatrix();
-            if (auto* image = dynamic_cast<Image*>(g))
+            if (const Image* image = g->AsImage())
                 AddImage(*image, world);
-            else if (auto* text = dynamic_cast<Text*>(g); text && fonts)
+            else if (const Text* text = g->AsText(); text && fonts)
                 AddText(*text, *canvas, world, *fonts);
         }
     }

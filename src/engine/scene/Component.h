@@ -10,7 +10,13 @@ namespace sn {
 
 class Node;
 class Engine;
+class Behaviour;
 struct TypeRegistry;
+
+// The node's slots for the kinds it keeps (see Node::GetComponent).
+struct NodeSlots {
+    static constexpr int rect = 0, canvas = 1, button = 2, count = 3;
+};
 
 // Something a node owns: a camera, a pick volume, an interface element, a behaviour.
 class Component : public Object {
@@ -26,6 +32,10 @@ class Component : public Object {
     // The registry the scene tree keeps it in: its own type, unless a family is found together
     // (every interface graphic, say, in one registry in drawing order).
     virtual std::type_index RegistryKey() const { return typeid(*this); }
+    // The node's slot this kind is kept in (its class's kNodeSlot), or -1: see Node::GetComponent.
+    virtual int NodeSlot() const { return -1; }
+    // A behaviour, without a cast: the tree asks this of every component it shows, hides or destroys.
+    virtual Behaviour* AsBehaviour() { return nullptr; }
 
   private:
     friend class Node;
@@ -43,6 +53,7 @@ class Component : public Object {
 class Behaviour : public Component {
   public:
     ~Behaviour() override;
+    Behaviour* AsBehaviour() final { return this; }
 
     virtual void OnCreated() {}
     virtual void OnShown() {}

@@ -17,6 +17,7 @@ Node::Node(Engine& engine, std::string nodeName) : name(std::move(nodeName)), en
 Node::~Node() {
     // Children first, then our own components, so a component may still look at its node.
     children_.clear();
+    std::fill(std::begin(slots_), std::end(slots_), nullptr);
     components_.clear();
 }
 
@@ -56,6 +57,15 @@ void Node::AdoptChild(std::unique_ptr<Node> child) {
     child->MarkDirty();
     children_.push_back(std::move(child));
     engine_->tree.Reordered();
+    MarkLayoutDirty();
+}
+
+void Node::MarkLayoutDirty() {
+    for (Node* n = this; n; n = n->parent_)
+        if (n->slots_[NodeSlots::canvas]) {
+            n->layoutDirty_ = true;
+            return;
+        }
 }
 
 std::unique_ptr<Node> Node::DetachFromParent() {
@@ -240,6 +250,10 @@ void Node::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->node_ = this;
     components_.push_back(std::move(component));
+    if (const int slot = raw->NodeSlot(); slot >= 0 && slot < NodeSlots::count && !slots_[slot]) {
+        slots_[slot] = raw;
+        if (slot == NodeSlots::rect || slot == NodeSlots::canvas) MarkLayoutDirty();
+    }
     raw->OnAttached();
     engine_->tree.OnComponentAdded(*raw);
 }

@@ -2,12 +2,15 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Object.h"
+#include "engine/scene/Component.h"
 
 namespace sn {
 
@@ -78,6 +81,11 @@ class Node final : public Object {
     // Extra translation placed by the interface layout (anchors), added to the local position.
     const glm::vec3& LayoutOffset() const { return layoutOffset_; }
     void SetLayoutOffset(const glm::vec3& offset);
+    // Something under the nearest canvas at or above this node changed what its layout gives (an
+    // element's rectangle, a child added): that canvas lays out again on the next pass.
+    void MarkLayoutDirty();
+    // On a canvas's node: whether anything under it changed since TakeLayoutDirty was last called.
+    bool TakeLayoutDirty() { return std::exchange(layoutDirty_, false); }
 
     // --- components
     template <class T, class... A>
@@ -87,11 +95,19 @@ class Node final : public Object {
         Attach(std::move(owned));
         return raw;
     }
+    // The kinds the layout, the interface events and the drawing look up every frame (a class
+    // that declares kNodeSlot, and is final) are kept when attached: finding one is a load, not
+    // a walk of casts over the node's components.
     template <class T>
     T* GetComponent() const {
-        for (auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+        if constexpr (requires { T::kNodeSlot; }) {
+            static_assert(std::is_final_v<T>, "a kept kind has no subclasses to look for");
+            return static_cast<T*>(slots_[T::kNodeSlot]);
+        } else {
+            for (auto& c : components_)
+                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            return nullptr;
+        }
     }
     template <class T>
     T* GetComponentInChildren(bool includeHidden = false) const {
@@ -139,6 +155,8 @@ class Node final : public Object {
     Node* parent_ = nullptr;
     std::vector<std::unique_ptr<Node>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The first component of each kept kind (see GetComponent); components leave only with the node.
+    Component* slots_[NodeSlots::count] = {};
 
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
@@ -149,6 +167,7 @@ class Node final : public Object {
 
     bool activeSelf_ = true;
     bool pendingDestroy_ = false;
+    bool layoutDirty_ = true;
 };
 
 }  // namespace sn

@@ -155,7 +155,7 @@ void SceneTree::BringToLife(Node& subtree) {
     Weak<Node> self(&subtree);
     const size_t count = subtree.components_.size();
     for (size_t i = 0; i < count && self; ++i) {
-        auto* b = dynamic_cast<Behaviour*>(subtree.components_[i].get());
+        auto* b = subtree.components_[i]->AsBehaviour();
         if (!b) continue;
         Weak<Behaviour> wb(b);
         Create(*b);
@@ -186,7 +186,7 @@ void SceneTree::OnComponentAdded(Component& c) {
     Node& n = c.GetNode();
     if (!n.GetScene() || !n.GetScene()->IsLive() || !n.ActiveInHierarchy()) return;
     Register(c);
-    if (auto* b = dynamic_cast<Behaviour*>(&c)) {
+    if (auto* b = c.AsBehaviour()) {
         Create(*b);
         Show(*b);
     }
@@ -203,7 +203,7 @@ void SceneTree::OnActiveChanged(Node& node, bool wasActiveInHierarchy) {
     node.Walk([this](Node& n) {
         for (auto& c : n.components_) {
             Unregister(*c);
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+            if (auto* b = c->AsBehaviour()) {
                 Hide(*b);
                 engine_.scheduler.StopAll(b);
             }
@@ -276,12 +276,12 @@ void SceneTree::DestroyNow(std::unique_ptr<Node> node) {
         n.pendingDestroy_ = true;
         for (auto& c : n.components_) {
             Unregister(*c);
-            if (auto* b = dynamic_cast<Behaviour*>(c.get())) b->GetEngine().tree.Hide(*b);
+            if (auto* b = c->AsBehaviour()) b->GetEngine().tree.Hide(*b);
         }
     });
     node->Walk([](Node& n) {
         for (auto& c : n.components_)
-            if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->created_) b->OnDestroyed();
+            if (auto* b = c->AsBehaviour(); b && b->created_) b->OnDestroyed();
     });
     node.reset();
 }

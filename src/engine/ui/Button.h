@@ -10,8 +10,10 @@ namespace sn {
 class Graphic;
 
 // A clickable element: a press and a release over it, while interactable, run its click handlers.
-class Button : public Component {
+class Button final : public Component {
   public:
+    static constexpr int kNodeSlot = NodeSlots::button;
+    int NodeSlot() const override { return kNodeSlot; }
     bool interactable = true;
     Weak<Graphic> targetGraphic;
 

@@ -24,10 +24,8 @@ void Canvas::Layout() {
     glm::vec2 size = screen / scale_;
     auto* rect = n.GetComponent<UiRect>();
     if (!rect) rect = n.AddComponent<UiRect>();
-    rect->anchorMin = rect->anchorMax = {0.5f, 0.5f};
-    rect->pivot = {0.5f, 0.5f};
-    rect->sizeDelta = size;
-    rect->size_ = size;
+    rect->anchorMin_ = rect->anchorMax_ = rect->pivot_ = {0.5f, 0.5f};
+    rect->sizeDelta_ = rect->size_ = size;
     // Insets are screen pixels; a safe area narrower than its insets leaves an empty strip, never a
     // rectangle turned inside out.
     const ScreenInsets& in = s.safeInsets;
@@ -51,7 +49,15 @@ void Canvas::Layout() {
         n.SetLocalRotation(glm::quat(1, 0, 0, 0));
         n.SetLocalScale(glm::vec3(scale_));
     }
-    LayoutChildren(n, size, rect->pivot, true);
+    // The elements' places follow from the canvas's size and safe area and from their own
+    // rectangles: when none of those changed, last time's places stand.
+    const bool changed = n.TakeLayoutDirty();
+    if (changed || size != laidOutSize_ || safeMin_ != laidOutSafeMin_ || safeMax_ != laidOutSafeMax_) {
+        laidOutSize_ = size;
+        laidOutSafeMin_ = safeMin_;
+        laidOutSafeMax_ = safeMax_;
+        LayoutChildren(n, size, rect->pivot_, true);
+    }
 }
 
 void Canvas::LayoutChildren(Node& node, glm::vec2 parentSize, glm::vec2 parentPivot, bool onCanvas) {
@@ -64,16 +70,16 @@ void Canvas::LayoutChildren(Node& node, glm::vec2 parentSize, glm::vec2 parentPi
         }
         glm::vec2 parentMin = -parentPivot * parentSize;
         glm::vec2 span = parentSize;
-        if (onCanvas && r->safeArea) {
+        if (onCanvas && r->safeArea_) {
             parentMin = safeMin_;
             span = safeMax_ - safeMin_;
         }
-        glm::vec2 aMin = parentMin + r->anchorMin * span;
-        glm::vec2 aMax = parentMin + r->anchorMax * span;
-        r->size_ = (aMax - aMin) + r->sizeDelta;
-        glm::vec2 ref = aMin + (aMax - aMin) * r->pivot;
+        glm::vec2 aMin = parentMin + r->anchorMin_ * span;
+        glm::vec2 aMax = parentMin + r->anchorMax_ * span;
+        r->size_ = (aMax - aMin) + r->sizeDelta_;
+        glm::vec2 ref = aMin + (aMax - aMin) * r->pivot_;
         child->SetLayoutOffset({ref, 0.0f});
-        LayoutChildren(*child, r->size_, r->pivot, false);
+        LayoutChildren(*child, r->size_, r->pivot_, false);
     }
 }
 

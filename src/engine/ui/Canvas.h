@@ -12,8 +12,10 @@ class Node;
 // The root of an interface. Lays out its elements for a reference resolution, scaled to the screen
 // by a blend of width and height. Overlay canvases are in screen pixels; camera canvases sit in
 // front of a camera in its world units.
-class Canvas : public Component {
+class Canvas final : public Component {
   public:
+    static constexpr int kNodeSlot = NodeSlots::canvas;
+    int NodeSlot() const override { return kNodeSlot; }
     std::type_index RegistryKey() const override { return typeid(Canvas); }
     enum class Mode { Overlay, Camera };
     Mode mode = Mode::Overlay;
@@ -39,6 +41,8 @@ class Canvas : public Component {
     void LayoutChildren(Node& node, glm::vec2 parentSize, glm::vec2 parentPivot, bool onCanvas);
     float scale_ = 1.0f;
     glm::vec2 safeMin_{0.0f}, safeMax_{0.0f};
+    // What the elements were last placed for.
+    glm::vec2 laidOutSize_{-1.0f}, laidOutSafeMin_{0.0f}, laidOutSafeMax_{0.0f};
 };
 
 }  // namespace sn

@@ -6,7 +6,7 @@
 namespace sn {
 
 void Image::SetNativeSize() {
-    if (auto* r = GetNode().GetComponent<UiRect>()) r->sizeDelta = sprite.size;
+    if (auto* r = GetNode().GetComponent<UiRect>()) r->SetSizeDelta(sprite.size);
 }
 
 }  // namespace sn

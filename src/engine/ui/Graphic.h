@@ -10,6 +10,9 @@
 
 namespace sn {
 
+class Image;
+class Text;
+
 // Something drawn on a canvas, with a colour; raycast targets can be found under the pointer.
 class Graphic : public Component {
   public:
@@ -18,10 +21,14 @@ class Graphic : public Component {
     bool raycastTarget = true;
     void SetAlpha(float a) { color.a = a; }
     float Alpha() const { return color.a; }
+    // The drawing asks every graphic each frame which it is.
+    virtual const Image* AsImage() const { return nullptr; }
+    virtual const Text* AsText() const { return nullptr; }
 };
 
 class Image : public Graphic {
   public:
+    const Image* AsImage() const final { return this; }
     enum class Type { Simple, Sliced, Filled };
     enum class FillMethod { Horizontal, Vertical, Radial360 };
     Sprite sprite;
@@ -40,6 +47,7 @@ class Image : public Graphic {
 
 class Text : public Graphic {
   public:
+    const Text* AsText() const final { return this; }
     enum class Align { Left, Center, Right };
     std::string text;
     float fontSize = 40.0f;

@@ -7,8 +7,37 @@
 
 namespace sn {
 
+void UiRect::Changed() {
+    if (Node* n = NodePtr()) n->MarkLayoutDirty();
+}
+
+void UiRect::SetAnchors(glm::vec2 min, glm::vec2 max) {
+    if (min == anchorMin_ && max == anchorMax_) return;
+    anchorMin_ = min;
+    anchorMax_ = max;
+    Changed();
+}
+
+void UiRect::SetPivot(glm::vec2 pivot) {
+    if (pivot == pivot_) return;
+    pivot_ = pivot;
+    Changed();
+}
+
+void UiRect::SetSizeDelta(glm::vec2 size) {
+    if (size == sizeDelta_) return;
+    sizeDelta_ = size;
+    Changed();
+}
+
+void UiRect::SetSafeArea(bool safe) {
+    if (safe == safeArea_) return;
+    safeArea_ = safe;
+    Changed();
+}
+
 std::array<glm::vec3, 4> UiRect::WorldCorners() const {
-    glm::vec2 lo = -pivot * size_, hi = (glm::vec2(1.0f) - pivot) * size_;
+    glm::vec2 lo = -pivot_ * size_, hi = (glm::vec2(1.0f) - pivot_) * size_;
     const Node& n = GetNode();
     return {n.TransformPoint({lo.x, lo.y, 0}), n.TransformPoint({lo.x, hi.y, 0}),
             n.TransformPoint({hi.x, hi.y, 0}), n.TransformPoint({hi.x, lo.y, 0})};

@@ -9,21 +9,29 @@ namespace sn {
 
 class Canvas;
 
-// The rectangle of an interface element. Anchors are fractions of the parent's rectangle; the
-// node's local position is the offset of the pivot from the anchor point; sizeDelta is added to the
-// anchors' span (so with both anchors equal it is the size).
-class UiRect : public Component {
+// The rectangle of an interface element, placed by the canvas above it.
+class UiRect final : public Component {
   public:
+    static constexpr int kNodeSlot = NodeSlots::rect;
+    int NodeSlot() const override { return kNodeSlot; }
     UiRect() = default;
-    explicit UiRect(glm::vec2 size) : sizeDelta(size) {}
-    glm::vec2 anchorMin{0.5f, 0.5f};
-    glm::vec2 anchorMax{0.5f, 0.5f};
-    glm::vec2 pivot{0.5f, 0.5f};
-    glm::vec2 sizeDelta{100.0f, 100.0f};
+    explicit UiRect(glm::vec2 size) : sizeDelta_(size) {}
+
+    // Each change tells the canvas above that it has something to lay out again; a canvas where
+    // nothing changed is not walked.
+    glm::vec2 AnchorMin() const { return anchorMin_; }
+    glm::vec2 AnchorMax() const { return anchorMax_; }
+    glm::vec2 Pivot() const { return pivot_; }
+    glm::vec2 SizeDelta() const { return sizeDelta_; }
+    void SetAnchors(glm::vec2 min, glm::vec2 max);
+    void SetAnchor(glm::vec2 anchor) { SetAnchors(anchor, anchor); }
+    void SetPivot(glm::vec2 pivot);
+    void SetSizeDelta(glm::vec2 size);
     // Anchors to the screen's safe area instead of the whole canvas, so bars and buttons stay clear
     // of notches and home indicators while a full-screen background leaves it off. Honoured for
     // elements placed directly on a canvas; deeper ones follow their parent.
-    bool safeArea = false;
+    bool SafeArea() const { return safeArea_; }
+    void SetSafeArea(bool safe);
 
     // Set by the layout.
     glm::vec2 Size() const { return size_; }
@@ -36,13 +44,21 @@ class UiRect : public Component {
 
     // Stretch over the whole parent.
     void Stretch() {
-        anchorMin = {0, 0};
-        anchorMax = {1, 1};
-        sizeDelta = {0, 0};
+        SetAnchors({0, 0}, {1, 1});
+        SetSizeDelta({0, 0});
     }
 
   private:
     friend class Canvas;
+    void Changed();
+    // Anchors are fractions of the parent's rectangle; the node's local position is the offset of
+    // the pivot from the anchor point; sizeDelta is added to the anchors' span (so with both anchors
+    // equal it is the size).
+    glm::vec2 anchorMin_{0.5f, 0.5f};
+    glm::vec2 anchorMax_{0.5f, 0.5f};
+    glm::vec2 pivot_{0.5f, 0.5f};
+    glm::vec2 sizeDelta_{100.0f, 100.0f};
+    bool safeArea_ = false;
     glm::vec2 size_{100.0f, 100.0f};
 };
 

@@ -12,10 +12,10 @@ void VerticalStack::Arrange() {
         Node* child = list.Child(i);
         auto* rect = child ? child->GetComponent<UiRect>() : nullptr;
         if (!rect) continue;
-        rect->anchorMin = rect->anchorMax = {0.5f, 1.0f};
-        rect->pivot = {0.5f, 1.0f};
+        rect->SetAnchor({0.5f, 1.0f});
+        rect->SetPivot({0.5f, 1.0f});
         child->SetLocalPosition({0.0f, -top, 0.0f});
-        top += rect->sizeDelta.y + spacing;
+        top += rect->SizeDelta().y + spacing;
     }
 }
 

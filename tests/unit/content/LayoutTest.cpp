@@ -70,8 +70,8 @@ TEST_F(LayoutTest, ElementsTakeTheirPlaceComponentsPartsAndStyles) {
     ASSERT_NE(top, nullptr);
     EXPECT_FALSE(top->ActiveSelf());
     auto* rect = top->GetComponent<UiRect>();
-    EXPECT_EQ(rect->anchorMin, glm::vec2(0.5f, 1.0f));
-    EXPECT_EQ(rect->pivot, glm::vec2(0.5f, 1.0f));  // the pivot follows a named anchor
+    EXPECT_EQ(rect->AnchorMin(), glm::vec2(0.5f, 1.0f));
+    EXPECT_EQ(rect->Pivot(), glm::vec2(0.5f, 1.0f));  // the pivot follows a named anchor
     auto* bar = top->GetComponent<Image>();
     EXPECT_EQ(bar->type, Image::Type::Filled);
     EXPECT_EQ(bar->fillMethod, Image::FillMethod::Vertical);
@@ -82,7 +82,7 @@ TEST_F(LayoutTest, ElementsTakeTheirPlaceComponentsPartsAndStyles) {
     // The part gives the image, the button and the label; the element adds its own child after them.
     Node* buy = Find("Canvas/Buy");
     ASSERT_NE(buy, nullptr);
-    EXPECT_EQ(buy->GetComponent<UiRect>()->pivot, glm::vec2(0.5f, 0.5f));
+    EXPECT_EQ(buy->GetComponent<UiRect>()->Pivot(), glm::vec2(0.5f, 0.5f));
     EXPECT_EQ(buy->GetComponent<UiRect>()->Size(), glm::vec2(300.0f, 100.0f));
     auto* card = buy->GetComponent<Image>();
     EXPECT_EQ(card->type, Image::Type::Sliced);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -6,6 +7,7 @@
 
 #include "TestPaths.h"
 #include "engine/Engine.h"
+#include "engine/audio/AudioLibrary.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
@@ -63,6 +65,22 @@ TEST_F(AudioManagerTest, SoundsOverlapAndAMissingOnePlaysNothing) {
     EXPECT_EQ(audio().SoundPlayer->ActiveOneShots(), 0);
     audio().PlaySound("click");
     audio().PlaySound("PickUp");
+    EXPECT_EQ(audio().SoundPlayer->ActiveOneShots(), 2);
+}
+
+// Every built sound is read and converted to the mixer's rate in the first frames, one a frame,
+// so playing one later finds it loaded.
+TEST_F(AudioManagerTest, TheSoundsAreLoadedBeforeTheyFirstPlay) {
+    const std::vector<std::string> sounds = engine.Audio().library->ClipNames("Sound/");
+    ASSERT_GE(sounds.size(), 5u);
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "Sound/PickUp"), sounds.end());
+    Start();
+    for (size_t i = 0; i < sounds.size(); ++i) run.Frame();
+    const size_t loaded = engine.Audio().library->CachedCount();
+    EXPECT_EQ(loaded, sounds.size() + 1);  // and the music
+    audio().PlaySound("PickUp");
+    audio().PlaySound("win");
+    EXPECT_EQ(engine.Audio().library->CachedCount(), loaded);
     EXPECT_EQ(audio().SoundPlayer->ActiveOneShots(), 2);
 }
 

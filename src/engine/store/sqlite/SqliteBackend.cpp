@@ -155,7 +155,7 @@ Attempt TryOpen(const std::filesystem::path& path) {
     Attempt a;
     if (HasForeignHeader(path)) return Fail(a, Outcome::Damaged, "not a database");
     int rc = sqlite3_open_v2(path.c_str(), &a.db,
-                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, StoreVfs());
     if (rc != SQLITE_OK) {
         std::error_code ec;
         // Something we cannot open in the database's place (a folder, a special file) is moved aside too.

@@ -2,9 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <string_view>
+
 #include "engine/core/Log.h"
 
 namespace sn {
+
+const char* StoreVfs() {
+    const sqlite3_vfs* base = sqlite3_vfs_find(nullptr);
+    const bool stock = base && base->zName && std::string_view(base->zName) == "unix";
+    return stock && sqlite3_vfs_find("unix-excl") ? "unix-excl" : nullptr;
+}
 
 SqliteCheckpointer::SqliteCheckpointer(std::filesystem::path path, int afterCommits,
                                        std::chrono::milliseconds interval, std::size_t restartLogBytes)
@@ -33,7 +41,7 @@ void SqliteCheckpointer::NoteCommit() {
 
 void SqliteCheckpointer::Run() {
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) !=
+    if (sqlite3_open_v2(path_.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, StoreVfs()) !=
         SQLITE_OK) {
         LogErrorF("store {}: checkpoint thread cannot open the file ({}); the log is folded on pause only",
                   path_.string(), sqlite3_errmsg(db));

@@ -9,6 +9,13 @@
 
 namespace sn {
 
+// The file system layer both of a store's connections open it with. The stock one ("unix") takes
+// and drops file locks around every transaction, a dozen fcntl calls a commit; its variant
+// "unix-excl" locks the file once for this process, keeps the log's index in this process's memory
+// (shared by its connections), and so commits with writes alone. Other processes cannot open the
+// file meanwhile. A default installed on purpose (the fuzzer's) is kept: nullptr means the default.
+const char* StoreVfs();
+
 // A thread with its own connection to one database that runs passive checkpoints, so folding the
 // write-ahead log into the file never happens on the main thread. Passive checkpoints take no lock
 // the writer needs: the main thread's commits never wait for one.

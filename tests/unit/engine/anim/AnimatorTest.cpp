@@ -41,5 +41,18 @@ TEST(Noise, IsSmoothBoundedAndRepeatable) {
     EXPECT_EQ(PerlinNoise(3.7f, 1.2f), PerlinNoise(3.7f, 1.2f));
 }
 
+// Values of the reference algorithm (the permutation chained twice, a gradient picked by a switch),
+// on both sides of zero and past the 256 period, which the lattice table must give exactly.
+TEST(Noise, GivesTheReferenceValues) {
+    const struct {
+        float x, y, noise;
+    } cases[] = {
+        {0.3f, 0.7f, 0.344680965f},      {3.7f, 1.2f, 0.503300309f},    {-5.25f, 2.5f, 0.288818359f},
+        {-0.4f, -130.6f, 0.446051657f},  {255.6f, 0.45f, 0.571105778f}, {300.1f, -17.8f, 0.517425776f},
+        {1000.3f, 511.9f, 0.530029833f},
+    };
+    for (const auto& c : cases) EXPECT_FLOAT_EQ(PerlinNoise(c.x, c.y), c.noise) << c.x << ", " << c.y;
+}
+
 }  // namespace
 }  // namespace sn::test

@@ -107,6 +107,10 @@ TEST(AudioClip, ResamplingKeepsPitchAndLevelWithoutImages) {
     EXPECT_NEAR(test::ToneAmplitude(up.Samples(), 1, 0, 1000.0, 44100, from, count), 0.5, 0.01);
     // Linear interpolation would leave its mirror image at 22050 - 1000 Hz near -30 dB.
     EXPECT_LT(test::ToneAmplitude(up.Samples(), 1, 0, 21050.0, 44100, from, count), 0.5 * 1e-3);
+    // A pair of rates with too many phases between their frames to keep their weights in a table.
+    const AudioClip odd = source.Resampled(44101);
+    EXPECT_NEAR(test::ToneAmplitude(odd.Samples(), 1, 0, 1000.0, 44101, from, count), 0.5, 0.01);
+    EXPECT_LT(test::ToneAmplitude(odd.Samples(), 1, 0, 21050.0, 44101, from, count), 0.5 * 1e-3);
 }
 
 TEST(AudioClip, DownsamplingFiltersWhatTheNewRateCannotHold) {

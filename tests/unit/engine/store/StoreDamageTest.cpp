@@ -1,4 +1,5 @@
 #include <sqlite3.h>
+#include <sys/wait.h>
 
 #include <functional>
 #include <map>
@@ -89,6 +90,39 @@ TEST(StoreDamage, ADamagedFileIsMovedAsideWithItsLogAndTheStoreStartsEmpty) {
         EXPECT_EQ(again.ReadInt("Level", 0), 9);
         EXPECT_TRUE(log.Lines().empty());
     }
+}
+
+// A running game holds its files for itself: another process is refused them with one line and
+// leaves them as they are (nothing moved aside as damaged), and the game writes on undisturbed.
+TEST(StoreDamage, AFileAnotherProcessHasOpenIsRefusedNotMovedAside) {
+    TempDir dir;
+    int ready[2], tried[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(tried), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        SaveStore save(SqliteBackend::Open(dir / "save.db", SqliteOptions{0, std::chrono::milliseconds(0)}));
+        char c = save.WriteInt("Level", 7) ? '1' : '0';
+        if (write(ready[1], &c, 1) != 1 || read(tried[0], &c, 1) != 1) _exit(1);
+        _exit(save.WriteInt("Level", 8) ? 0 : 1);
+    }
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    EXPECT_EQ(c, '1');
+    {
+        LogCapture log;
+        EXPECT_EQ(SqliteBackend::Open(dir / "save.db"), nullptr);
+        EXPECT_EQ(log.CountContaining("cannot open"), 1u);
+    }
+    EXPECT_TRUE(dir.FilesStartingWith("save.db.corrupt").empty());
+    ASSERT_EQ(write(tried[1], "x", 1), 1);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(SaveStore(OpenFile(dir / "save.db")).ReadInt("Level", 0), 8);
+    for (int fd : {ready[0], ready[1], tried[0], tried[1]}) close(fd);
 }
 
 TEST(StoreDamage, AnEmptyFileIsAnEmptyStoreNotDamage) {

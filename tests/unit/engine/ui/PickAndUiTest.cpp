@@ -124,8 +124,8 @@ struct UiTest : EngineTest {
 TEST_F(UiTest, AnchoredLayoutFollowsTheScreen) {
     Node* corner = canvas->CreateChild("corner");
     auto* r = corner->AddComponent<UiRect>(glm::vec2(200, 100));
-    r->anchorMin = r->anchorMax = {1, 1};
-    r->pivot = {1, 1};
+    r->SetAnchor({1, 1});
+    r->SetPivot({1, 1});
     engine.screen = {540, 960, 1.0f, {}};
     run.Frame();
     glm::vec2 lo, hi;
@@ -139,22 +139,64 @@ TEST_F(UiTest, AnchoredLayoutFollowsTheScreen) {
     EXPECT_NEAR(hi.y, 2340, 1e-3);
 }
 
+// A canvas lays out again only when something under it changed: each kind of change is seen on
+// the next frame, and a second canvas's elements are placed by their own canvas.
+TEST_F(UiTest, EveryChangeUnderACanvasIsLaidOutOnTheNextFrame) {
+    engine.screen = {1080, 1920, 1.0f, {}};
+    Node* panel = canvas->CreateChild("panel");
+    auto* panelRect = panel->AddComponent<UiRect>(glm::vec2(400, 200));
+    Node* other = scene().CreateNode("Other");
+    other->AddComponent<Canvas>();
+    run.Frame();
+    glm::vec2 lo, hi;
+    auto width = [&](const UiRect* r) { return r->ScreenRect(lo, hi) ? hi.x - lo.x : -1.0f; };
+    EXPECT_NEAR(width(panelRect), 400, 1e-3);
+
+    panelRect->SetSizeDelta({600, 200});
+    run.Frame();
+    EXPECT_NEAR(width(panelRect), 600, 1e-3);
+
+    // A child added after the canvas was laid out, stretched over its parent.
+    Node* fill = panel->CreateChild("fill");
+    fill->AddComponent<UiRect>()->Stretch();
+    run.Frame();
+    EXPECT_NEAR(width(fill->GetComponent<UiRect>()), 600, 1e-3);
+
+    // Anchored to the right edge, then moved under the other canvas and resized there.
+    auto* badgeRect = panel->CreateChild("badge")->AddComponent<UiRect>(glm::vec2(50, 50));
+    badgeRect->SetAnchor({1, 0.5f});
+    run.Frame();
+    ASSERT_TRUE(badgeRect->ScreenRect(lo, hi));
+    EXPECT_NEAR(lo.x + 25, 540 + 300, 1e-3);
+    badgeRect->GetNode().SetParent(other, false);
+    run.Frame();
+    ASSERT_TRUE(badgeRect->ScreenRect(lo, hi));
+    EXPECT_NEAR(lo.x + 25, 1080, 1e-3);
+    badgeRect->SetPivot({1, 0.5f});
+    run.Frame();
+    ASSERT_TRUE(badgeRect->ScreenRect(lo, hi));
+    EXPECT_NEAR(hi.x, 1080, 1e-3);
+
+    engine.screen = {540, 960, 1.0f, {}};
+    run.Frame();
+    EXPECT_NEAR(width(fill->GetComponent<UiRect>()), 300, 1e-3);
+}
+
 // A notch at the top and a home indicator at the bottom: bars anchored to the safe area sit inside
 // them, a full-screen background still covers them, and insets wider than the screen leave an
 // empty strip rather than a rectangle turned inside out.
 TEST_F(UiTest, SafeAreaElementsStayInsideTheInsets) {
     auto place = [&](const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, bool safe) {
         auto* r = canvas->CreateChild(name)->AddComponent<UiRect>(glm::vec2(0, 100));
-        r->anchorMin = anchorMin;
-        r->anchorMax = anchorMax;
-        r->pivot = pivot;
-        r->safeArea = safe;
+        r->SetAnchors(anchorMin, anchorMax);
+        r->SetPivot(pivot);
+        r->SetSafeArea(safe);
         return r;
     };
     UiRect* topBar = place("top", {0, 1}, {1, 1}, {0.5f, 1}, true);
     UiRect* bottomBar = place("bottom", {0, 0}, {1, 0}, {0.5f, 0}, true);
     UiRect* background = place("background", {0, 0}, {1, 1}, {0.5f, 0.5f}, false);
-    background->sizeDelta = {0, 0};
+    background->SetSizeDelta({0, 0});
     engine.screen = {540, 960, 1.0f, {10, 47, 20, 34}};
     run.Frame();
     glm::vec2 lo, hi;
