@@ -94,10 +94,14 @@ void ButtonManager::NextLevel() {
     if (played) played->EndPlayTest();
     // Templates 1 to 4 play once, then 5 to 55 in a loop.
     e.Prefs().SetInt("nowLevel", now == 55 ? 5 : now + 1);
+    // The finished board goes with the level it belonged to.
+    e.Saves().Begin();
+    e.Saves().DeleteKey("Board");
     if (Save* save = Save::instance) {
         save->level += 1;
         e.Saves().WriteInt("Level", save->level);
     }
+    e.Saves().Commit();
     RemoveAction();
     e.scenes.LoadAsync(2);
 }
@@ -121,7 +125,8 @@ void ButtonManager::Build() {
 void ButtonManager::Replay() {
     Play("click");
     RemoveAction();
-    // Nothing is stored: the same board loads again.
+    // The same board loads again as dealt: the attempt in progress is dropped.
+    GetEngine().Saves().DeleteKey("Board");
     GetEngine().scenes.LoadAsync(GetEngine().scenes.ActiveBuildIndex());
 }
 
@@ -129,6 +134,16 @@ void ButtonManager::CloseGet() {
     Play("click");
     if (UIControl::instance)
         if (Tween* t = UIControl::instance->getCloseTween.get()) t->Restart();
+}
+
+void ButtonManager::Undo() {
+    Play("click");
+    if (GameControl::instance) GameControl::instance->Undo();
+}
+
+void ButtonManager::SolverHint() {
+    Play("click");
+    if (GameControl::instance) GameControl::instance->AskHint();
 }
 
 }  // namespace sn
