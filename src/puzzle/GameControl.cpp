@@ -562,9 +562,13 @@ void GameControl::ClearHint() {
 
 void GameControl::StoreBoard() {
     if (resuming_ || won_ || level <= 0) return;
+    const rules::PlayState board = Snapshot();
+    // The winning move is not stored: until the result opens (and the board goes), a stop brings
+    // back the board before it, one move from the win.
+    if (board.Merges() >= winNum) return;
     SaveStore& saves = GetEngine().Saves();
     saves.Begin();
-    saves.WriteIntList("Board", rules::EncodePlayState(Snapshot()));
+    saves.WriteIntList("Board", rules::EncodePlayState(board));
     saves.Commit();
 }
 

@@ -130,18 +130,24 @@ Status FitsLevel(const PlayState& s, int level, const Deal& start, int winNum, i
     return {};
 }
 
-Analysis Analyse(Solver& solver, const PlayState& s) {
-    Analysis a;
+Deal LiveDeal(const PlayState& s, std::vector<int>& boardIndex) {
     Deal deal;
     deal.capacity = s.capacity;
-    std::vector<int> boardIndex;
-    bool anyPieces = false;
+    boardIndex.clear();
     for (size_t f = 0; f < s.floors.size(); ++f) {
-        if (s.merged[f] || FullOfOne(s.floors[f], s.capacity)) continue;
+        if ((f < s.merged.size() && s.merged[f]) || FullOfOne(s.floors[f], s.capacity)) continue;
         deal.floors.push_back(s.floors[f]);
         boardIndex.push_back(int(f));
-        anyPieces = anyPieces || !s.floors[f].empty();
     }
+    return deal;
+}
+
+Analysis Analyse(Solver& solver, const PlayState& s) {
+    Analysis a;
+    std::vector<int> boardIndex;
+    const Deal deal = LiveDeal(s, boardIndex);
+    bool anyPieces = false;
+    for (const auto& f : deal.floors) anyPieces = anyPieces || !f.empty();
     if (!anyPieces) {
         a.verdict = Verdict::Winnable;  // every colour has merged or is merging
         return a;

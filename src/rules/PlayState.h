@@ -60,6 +60,10 @@ struct Analysis {
     int movesToWin = 0;
 };
 
+// The floors still in play as a deal (not merged, and not full of one colour, which merge at once),
+// spare floors included; boardIndex maps its floors back to board order.
+Deal LiveDeal(const PlayState& state, std::vector<int>& boardIndex);
+
 // Solves the board as it stands: the floors still in play (not merged, and not full of one
 // colour, which merge at once), spare floors included, under the game's move rule.
 Analysis Analyse(Solver& solver, const PlayState& state);

@@ -2,6 +2,7 @@
 
 #include "PuzzleFixture.h"
 #include "content/LevelData.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/UiRect.h"
 #include "puzzle/ButtonManager.h"
@@ -359,6 +360,106 @@ TEST_F(SafetyNetTest, TheWinPanelCountsTheMovesMadeBesideTheBest) {
         EXPECT_EQ(ui().winOneMoves->text, c.line);
         EXPECT_FALSE(engine.Saves().HasKey("Board"));
     }
+}
+
+}  // namespace
+}  // namespace sn::test
+
+namespace sn::test {
+namespace {
+
+struct ResumeTest : SafetyNetTest {
+    void Reload() {
+        ASSERT_TRUE(engine.scenes.LoadNow(2));
+        run.Frame();
+    }
+    std::vector<std::string> warnings;
+    void SetUp() override {
+        SafetyNetTest::SetUp();
+        SetLogSink([this](LogLevel l, std::string_view m) {
+            if (l != LogLevel::Info && m.find("\"Board\"") != std::string_view::npos)
+                warnings.emplace_back(m);
+        });
+    }
+    void TearDown() override { SetLogSink(nullptr); }
+};
+
+const Floors kResumed = {{"Red", "Red", "Red"},
+                         {"Blue", "Red"},
+                         {"Green", "Blue", "Blue"},
+                         {"Green", "Green", "Green", "Blue"},
+                         {}};
+
+TEST_F(ResumeTest, ALevelInProgressComesBackWithItsMergesMovesAndUndo) {
+    Play(kResumed, 3);
+    ButtonManager::instance->AddFloorAd();
+    Move(1, 0);  // the reds merge
+    run.Seconds(3.0);
+    Move(2, 4);
+    Move(3, 5);  // onto the spare floor
+    const rules::PlayState before = gc().Snapshot();
+    ASSERT_EQ(before.history.size(), 2u);
+    Reload();
+    EXPECT_EQ(gc().Snapshot(), before);
+    EXPECT_EQ(gc().synthesisCount, 1);
+    EXPECT_FALSE(gc().floor[0]->ActiveSelf());  // merged, its figure in its place
+    EXPECT_NE(gc().floor[0]->Parent()->Find("Doll Red"), nullptr);
+    EXPECT_EQ(gc().floor.size(), 6u);
+    EXPECT_TRUE(warnings.empty());
+    Undo();
+    Undo();
+    EXPECT_EQ(gc().MovesMade(), 1);
+    EXPECT_EQ(Tags(2), (std::vector<std::string>{"Green", "Blue", "Blue"}));
+    // A replay starts the level afresh and forgets the board.
+    TapElement("Safe/ReplayButton");
+    run.Seconds(0.5);
+    EXPECT_FALSE(engine.Saves().HasKey("Board"));
+    EXPECT_EQ(gc().MovesMade(), 0);
+    EXPECT_EQ(gc().floor.size(), kResumed.size());
+}
+
+TEST_F(ResumeTest, AStoredBoardThatDoesNotFitIsLoggedOnceAndTheLevelStartsAfresh) {
+    Play(kResumed, 3);
+    Move(1, 0);
+    run.Seconds(3.0);
+    const std::vector<int> good = engine.Saves().ReadIntList("Board", {});
+    ASSERT_FALSE(good.empty());
+    auto changed = [&](auto edit) {
+        std::vector<int> v = good;
+        edit(v);
+        return v;
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> stored;
+    } cases[] = {
+        {"garbled", {7, 1, 2, 3}},
+        {"cut short", std::vector<int>(good.begin(), good.end() - 3)},
+        {"another colour", changed([](std::vector<int>& v) { v[7] = 9; })},  // floor 1's first piece
+        {"floors of another height", changed([](std::vector<int>& v) { v[2] = 5; })},
+        {"a merge it cannot have", changed([](std::vector<int>& v) { v[5 + 6 + 2 + 2] = 1; })},
+    };
+    const int level = engine.Saves().ReadInt("Level", 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.Saves().WriteIntList("Board", c.stored);
+        warnings.clear();
+        Reload();
+        EXPECT_EQ(warnings.size(), 1u);
+        EXPECT_EQ(gc().MovesMade(), 0);
+        EXPECT_EQ(gc().synthesisCount, 0);
+        EXPECT_EQ(Tags(1), (std::vector<std::string>{"Blue", "Red"}));
+        EXPECT_FALSE(engine.Saves().HasKey("Board"));
+        EXPECT_EQ(engine.Saves().ReadInt("Level", 1), level);
+    }
+    // Another level's board is not this one's: it goes without a word.
+    rules::PlayState other = gc().Snapshot();
+    other.level = 9;
+    engine.Saves().WriteIntList("Board", rules::EncodePlayState(other));
+    warnings.clear();
+    Reload();
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_FALSE(engine.Saves().HasKey("Board"));
 }
 
 }  // namespace
