@@ -79,7 +79,8 @@ void ShowUsable(Button* b, glm::vec4& own, bool usable) {
     Graphic* g = b ? b->targetGraphic.get() : nullptr;
     if (!g) return;
     if (own.r < 0.0f) own = g->color;
-    g->color = usable ? own : Greyed(own);
+    // Icons on their own colours: faded as well as greyed, so a white one reads as off too.
+    g->color = usable ? own : glm::vec4(glm::vec3(Greyed(own)), own.a * 0.45f);
 }
 }  // namespace
 
@@ -128,7 +129,7 @@ void UIControl::ShowLost(bool besideDead) {
     lost->SetActive(true);
     // Beside the dead-end notice only the ways out show: one notice of a stuck board is enough.
     if (lostCard) lostCard->SetActive(!besideDead);
-    if (lostWays) lostWays->SetActive(true);
+    if (lostWays) lostWays->SetActive(besideDead);
 }
 
 void UIControl::HideLost() {

@@ -43,9 +43,9 @@ class UIControl : public CanvasControl {
     Node* addFloor = nullptr;
     const Template* effs = nullptr;
     Node* buildPoint = nullptr;
-    // The safety net: undo, the solver's hint, the lost-board notice (its card, and its three ways
-    // out, which also stand beside the dead-end notice), the note that a merge cannot be undone, and
-    // the moves line of the two result panels.
+    // The safety net: undo, the solver's hint, the lost-board notice (a card with three ways out, or
+    // the ways alone beside the dead-end notice), the note that a merge cannot be undone, and the
+    // moves line of the two result panels.
     std::vector<Button*> undoBtn;  // on the bar, and among the ways out of a lost board
     Button* hintBtn = nullptr;
     Node* undoNote = nullptr;

@@ -1,5 +1,6 @@
 #include <random>
 
+#include "LostBoards.h"
 #include "PuzzleFixture.h"
 #include "content/LevelData.h"
 #include "engine/core/Log.h"
@@ -13,8 +14,6 @@
 
 namespace sn::test {
 namespace {
-
-using Floors = std::vector<std::vector<std::string>>;
 
 struct SafetyNetTest : PuzzleTest {
     Node* Element(const char* path) { return ui().GetNode().Find(path); }
@@ -152,11 +151,6 @@ rules::PlayedMove SolversFirstMove(const rules::LevelFile& level) {
     return {r.moves[0].from, r.moves[0].to, b.MoveSize(r.moves[0].from, r.moves[0].to)};
 }
 
-std::string LevelsDir() {
-    const char* src = std::getenv("STACKNEST_SOURCE_DIR");
-    return std::string(src ? src : ".") + "/assets/levels";
-}
-
 TEST_F(SafetyNetTest, TheHintShowsTheSolversFirstMoveForTwoSecondsOrUntilTheNextTap) {
     for (int n : {5, 7, 42}) {
         SCOPED_TRACE(n);
@@ -207,66 +201,6 @@ TEST_F(SafetyNetTest, TheHintShowsTheSolversFirstMoveForTwoSecondsOrUntilTheNext
     }
 }
 
-// A board reached by random play from a pack level, one move before it can no longer be won, and
-// whether the dead-end notice shows after that move (it does not while a floor stays empty or a
-// run still fits somewhere).
-struct LostAhead {
-    Floors floors;
-    rules::PlayedMove move;
-};
-
-bool DeadRuleShows(const rules::Board& b) {
-    for (int i = 0; i < b.FloorCount(); ++i)
-        if (b.Pieces(i).empty()) return false;
-    for (int i = 0; i < b.FloorCount(); ++i)
-        for (int j = 0; j < b.FloorCount(); ++j)
-            if (i != j && b.Pieces(i).back() == b.Pieces(j).back() &&
-                int(b.Pieces(j).size()) + b.TopRun(i) < 5)
-                return false;
-    return true;
-}
-
-Floors Tags(const rules::Board& b) {
-    Floors out;
-    for (int f = 0; f < b.FloorCount(); ++f) {
-        out.emplace_back();
-        for (int c : b.Pieces(f)) out.back().emplace_back(rules::ColourTagName(c));
-    }
-    return out;
-}
-
-std::optional<LostAhead> FindLostAhead(const rules::LevelFile& level, unsigned seed, bool deadShows) {
-    rules::Deal deal;
-    if (!rules::LevelDeal(level, deal).Ok()) return std::nullopt;
-    std::mt19937 random(seed);
-    rules::Solver solver;
-    for (int walk = 0; walk < 200; ++walk) {
-        rules::Board b(deal);
-        for (int step = 0; step < 40; ++step) {
-            std::vector<rules::PlayedMove> moves;
-            for (int i = 0; i < b.FloorCount(); ++i)
-                for (int j = 0; j < b.FloorCount(); ++j) {
-                    rules::Board t = b;
-                    const int n = t.Move(i, j);
-                    if (n > 0 && t.Merges() == 0) moves.push_back({i, j, n});
-                }
-            if (moves.empty()) break;
-            const rules::PlayedMove m = moves[random() % moves.size()];
-            rules::Board next = b;
-            next.Move(m.from, m.to);
-            rules::PlayState s{level.level, deal.capacity, {}, {}, 0, {}};
-            for (int f = 0; f < next.FloorCount(); ++f) s.floors.push_back(next.Pieces(f));
-            s.merged.assign(s.floors.size(), false);
-            if (rules::Analyse(solver, s).verdict == rules::Verdict::Lost) {
-                if (DeadRuleShows(next) == deadShows) return LostAhead{Tags(b), m};
-                break;
-            }
-            b = next;
-        }
-    }
-    return std::nullopt;
-}
-
 TEST_F(SafetyNetTest, ALostBoardIsToldWithinHalfASecondAndAWinnableOneNever) {
     for (int n : {5, 7}) {
         for (unsigned seed : {1u, 2u}) {
@@ -289,8 +223,9 @@ TEST_F(SafetyNetTest, ALostBoardIsToldWithinHalfASecondAndAWinnableOneNever) {
             EXPECT_LE(engine.time.GameTime() - moved, 0.5);
             EXPECT_FALSE(ui().dead->ActiveSelf());
             EXPECT_TRUE(ui().lostCard->ActiveSelf());
+            EXPECT_FALSE(ui().lostWays->ActiveSelf());
             // Undo is one way out: the notice goes with the move.
-            TapElement("Safe/Lost/Ways/Undo");
+            TapElement("Safe/Lost/Card/Ways/Undo");
             Settle();
             run.Seconds(1.0);
             EXPECT_FALSE(ui().LostShown());
