@@ -613,7 +613,7 @@ void GameControl::ResumeBoard() {
         return;
     }
     // Every piece of the level by colour, then handed out floor by floor as stored.
-    std::vector<std::vector<Node*>> byColour(size_t(rules::kMaxColours));
+    std::vector<std::vector<Node*>> byColour(static_cast<size_t>(rules::kMaxColours));
     for (Node* f : floor)
         for (int k = 0; k < f->ChildCount(); ++k)
             byColour[size_t(rules::ColourFromTag(TagOf(f, k)))].push_back(f->Child(k));

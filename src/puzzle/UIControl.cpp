@@ -130,6 +130,10 @@ void UIControl::ShowLost(bool besideDead) {
     // Beside the dead-end notice only the ways out show: one notice of a stuck board is enough.
     if (lostCard) lostCard->SetActive(!besideDead);
     if (lostWays) lostWays->SetActive(besideDead);
+    // No spare floor is offered once the board has all it can take.
+    const bool more = !addFloor || addFloor->ActiveSelf();
+    for (Node* ways : {lostCard ? lostCard->Find("Ways") : nullptr, lostWays})
+        if (Node* add = ways ? ways->Find("AddFloor") : nullptr) add->SetActive(more);
 }
 
 void UIControl::HideLost() {

@@ -82,7 +82,8 @@ TEST_F(SafetyNetShots, UndoHintLostNoticeAndMovesLineInBothLanguages) {
         const std::string lang = language == std::string("English") ? "en" : "zh";
         SCOPED_TRACE(language);
         Open(7, language);
-        Move(0, 6);  // something to take back
+        Shot(fmt::format("game-start-{}.png", lang));  // nothing to take back: undo greyed
+        Move(0, 6);
         Shot(fmt::format("game-undo-hint-{}.png", lang));
         TapElement("Safe/SolverHint");
         Settle(0.4);
