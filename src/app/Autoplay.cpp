@@ -80,6 +80,7 @@ void Autoplay::OnGame() {
     UIControl* ui = UIControl::instance;
     if (!gc || !ui) return;
     if (engine_.scenes.Active() != levelScene_) {
+        if (!gc->Ready()) return;  // a kept level in progress is not on the board yet
         // The level after the last one won is on the board: its reward is stored, and so is the
         // move to it.
         if (won_ >= levels_) {

@@ -45,8 +45,8 @@ void GameControl::OnDestroyed() {
 
 void GameControl::OnSceneStart() {
     if (hand && !GetEngine().Prefs().HasKey("Novice")) hand->SetActive(true);
-    search_ = std::make_unique<BoardSearch>(GetEngine());
     ResumeBoard();
+    search_ = std::make_unique<BoardSearch>(GetEngine());
     Search();
 }
 
@@ -577,7 +577,7 @@ void GameControl::StoreBoard() {
 // and the level starts as dealt.
 void GameControl::ResumeBoard() {
     SaveStore& saves = GetEngine().Saves();
-    if (!saves.HasKey("Board") || level <= 0) return;
+    if (!saves.HasKey("Board") || level <= 0 || !floorManager) return;
     const std::vector<int> data = saves.ReadIntList("Board", {});
     rules::PlayState stored;
     rules::Status status = rules::DecodePlayState(data, stored);
@@ -614,9 +614,14 @@ void GameControl::ResumeBoard() {
     }
     // Every piece of the level by colour, then handed out floor by floor as stored.
     std::vector<std::vector<Node*>> byColour(static_cast<size_t>(rules::kMaxColours));
+    std::vector<Node*> pieces;
     for (Node* f : floor)
-        for (int k = 0; k < f->ChildCount(); ++k)
-            byColour[size_t(rules::ColourFromTag(TagOf(f, k)))].push_back(f->Child(k));
+        for (int k = 0; k < f->ChildCount(); ++k) pieces.push_back(f->Child(k));
+    // Every piece leaves its floor first, so each floor then takes its own in the stored order.
+    for (Node* piece : pieces) {
+        byColour[size_t(rules::ColourFromTag(piece->tag))].push_back(piece);
+        piece->SetParent(floorManager, false);
+    }
     for (size_t i = 0; i < floor.size(); ++i) {
         for (size_t k = 0; k < stored.floors[i].size(); ++k) {
             auto& pool = byColour[size_t(stored.floors[i][k])];

@@ -72,6 +72,8 @@ class GameControl : public Behaviour {
     bool IsSynthesis(const Node* f) const;
     bool HasWon() const { return won_; }
 
+    // True once the scene has started and a kept level in progress is back on the board.
+    bool Ready() const { return search_ != nullptr; }
     // Moves made in this level, undone ones not counted.
     int MovesMade() const { return moves_; }
     // The last move can be taken back now: there is one, input is free and no result is open.

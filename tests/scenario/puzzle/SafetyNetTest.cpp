@@ -353,6 +353,26 @@ TEST_F(ResumeTest, ALevelInProgressComesBackWithItsMergesMovesAndUndo) {
     EXPECT_EQ(gc().floor.size(), kResumed.size());
 }
 
+TEST_F(ResumeTest, EveryPieceComesBackInItsPlaceAlongALevelsShortestWin) {
+    const auto level = content::LoadLevelFile(LevelsDir(), 5);
+    ASSERT_TRUE(level);
+    rules::Deal deal;
+    ASSERT_TRUE(rules::LevelDeal(*level, deal).Ok());
+    rules::Solver solver;
+    const auto plan = solver.Solve(deal).moves;
+    content::RegisterLevel(engine, *level);
+    engine.Prefs().SetInt("nowLevel", 5);
+    Reload();
+    for (size_t m = 0; m + 1 < plan.size(); ++m) {
+        Move(plan[m].from, plan[m].to);
+        run.Seconds(2.5);  // any merge
+        const rules::PlayState before = gc().Snapshot();
+        Reload();
+        ASSERT_EQ(gc().Snapshot(), before) << "after move " << m + 1;
+    }
+    EXPECT_TRUE(warnings.empty());
+}
+
 TEST_F(ResumeTest, AStoredBoardThatDoesNotFitIsLoggedOnceAndTheLevelStartsAfresh) {
     Play(kResumed, 3);
     Move(1, 0);

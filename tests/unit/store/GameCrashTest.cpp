@@ -312,7 +312,10 @@ TEST(GameCrash, EveryKillMidLevelLeavesTheBoardBeforeOrAfterAMove) {
     const std::string levels = std::string(source ? source : ".") + "/assets/levels";
     SeedStore(dir.Path());
     std::vector<std::string> failures;
-    size_t moves = 0, boards = 0, resumed = 0;
+    size_t moves = 0, boards = 0, resumed = 0, finishedAfterResume = 0;
+    // The bot plays shortest wins, so a board it comes back to after m moves needs the level's
+    // optimum less m: what its next level line says, if the next round gets that far.
+    int expectTemplate = 0, expectMoves = 0;
     const std::string data = dir.Path().string();
     for (int round = 0; round < kills && failures.size() < 10; ++round) {
         CrashChild game(LevelBot(data));
@@ -324,6 +327,21 @@ TEST(GameCrash, EveryKillMidLevelLeavesTheBoardBeforeOrAfterAMove) {
         game.ReadUntil(Steady::now() + std::chrono::milliseconds(laterMs(random)));
         game.Kill();
         moves += CountLines(game.Output(), "move ");
+        if (expectTemplate > 0) {
+            int level = 0, templ = 0, made = 0, coins = 0;
+            const size_t at = game.Output().find("level ");
+            if (at != std::string::npos &&
+                std::sscanf(game.Output().c_str() + at, "level %d template %d moves %d coins %d", &level,
+                            &templ, &made, &coins) == 4 &&
+                templ == expectTemplate) {
+                ++finishedAfterResume;
+                if (made != expectMoves)
+                    failures.push_back(
+                        fmt::format("round {}: level {} took {} moves after coming back, not {}", round,
+                                    templ, made, expectMoves));
+            }
+        }
+        expectTemplate = 0;
         if (const std::string check = Check(dir / "save.db"); check != "ok")
             failures.push_back(fmt::format("round {}: save.db integrity_check: {}", round, check));
         PreferenceStore prefs(SqliteBackend::Open(dir / "prefs.db", ReaderOptions()));
@@ -342,10 +360,12 @@ TEST(GameCrash, EveryKillMidLevelLeavesTheBoardBeforeOrAfterAMove) {
             failures.push_back(
                 fmt::format("round {}: the stored board of level {}: {}", round, level, status.Error()));
         resumed += board.moves > 0;
+        if (status.Ok()) expectTemplate = level, expectMoves = file.optimalMoves - board.moves;
     }
     fmt::print(
-        "mid-level kills: {} kills, {} moves seen, {} boards left stored, {} with moves made, seed {}\n",
-        kills, moves, boards, resumed, seed);
+        "mid-level kills: {} kills, {} moves seen, {} boards left stored, {} with moves made, {} levels "
+        "finished from a stored board, seed {}\n",
+        kills, moves, boards, resumed, finishedAfterResume, seed);
     for (const std::string& failure : failures) ADD_FAILURE() << failure;
     EXPECT_GT(boards, 0u);
 }
