@@ -33,6 +33,8 @@ int main() {
     sn::SetLogQuiet(true);
     sn::Engine engine;
     sn::HeadlessRunner run(engine, 1080, 1920);
+    // As on a phone: the board search runs beside the frame, not waited for inside it.
+    engine.app.waitForWorkers = false;
     engine.SetStores(std::make_unique<sn::PreferenceStore>(std::make_unique<sn::MemoryBackend>()),
                      std::make_unique<sn::SaveStore>(std::make_unique<sn::MemoryBackend>()));
     // The built assets: the sounds are made at build time.

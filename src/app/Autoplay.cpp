@@ -1,7 +1,5 @@
 #include "app/Autoplay.h"
 
-#include <map>
-
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
@@ -12,6 +10,7 @@
 #include "puzzle/GameControl.h"
 #include "puzzle/UIControl.h"
 #include "rules/Deal.h"
+#include "rules/PlayState.h"
 #include "state/Save.h"
 
 namespace sn::app {
@@ -65,21 +64,14 @@ void Autoplay::StartLevel() {
     adGoneSince_ = -1.0;
     level_ = Save::instance ? Save::instance->level : 0;
     template_ = engine_.Prefs().GetInt("nowLevel", 1);
-    // The board as dealt, colours numbered in the order they are met.
-    rules::Deal deal;
-    deal.capacity = gc.layerNum;
-    std::map<std::string, int> colours;
-    for (Node* floor : gc.floor) {
-        std::vector<int> pieces;
-        for (int i = 0; floor && i < floor->ChildCount(); ++i) {
-            auto [it, added] = colours.try_emplace(floor->Child(i)->tag, int(colours.size()));
-            pieces.push_back(it->second);
-        }
-        deal.floors.push_back(std::move(pieces));
-    }
+    // The board as it stands, a resumed level in progress too: its floors still in play are solved
+    // and the moves taken back to board order.
+    std::vector<int> boardIndex;
+    const rules::Deal deal = rules::LiveDeal(gc.Snapshot(), boardIndex);
     rules::SolveResult solved = solver_.Solve(deal);
     if (!solved.Solved())
         return Fail(fmt::format("level {} (template {}) has no solution", level_, template_));
+    for (rules::Move& m : solved.moves) m = {boardIndex[size_t(m.from)], boardIndex[size_t(m.to)]};
     plan_ = std::move(solved.moves);
 }
 
@@ -88,6 +80,7 @@ void Autoplay::OnGame() {
     UIControl* ui = UIControl::instance;
     if (!gc || !ui) return;
     if (engine_.scenes.Active() != levelScene_) {
+        if (!gc->Ready()) return;  // a kept level in progress is not on the board yet
         // The level after the last one won is on the board: its reward is stored, and so is the
         // move to it.
         if (won_ >= levels_) {
@@ -139,6 +132,10 @@ void Autoplay::OnGame() {
     const glm::vec3 p = engine_.MainCamera()->WorldToScreenPoint(gc->floor[size_t(index)]->Position() +
                                                                  glm::vec3(0.0f, 0.25f, 0.0f));
     finger_.Tap({p.x, p.y});
+    if (tapsDone_ % 2 == 1) {
+        fmt::print(out_, "move {} -> {}\n", m.from + 1, m.to + 1);
+        std::fflush(out_);
+    }
     ++tapsDone_;
 }
 

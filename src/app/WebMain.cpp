@@ -139,6 +139,8 @@ EMSCRIPTEN_KEEPALIVE const char* stacknest_status() {
             board["busy"] = gc->isEnd;
             board["won"] = gc->HasWon();
             board["lifted"] = gc->status == sn::Status::Chosen ? gc->colorInt : 0;
+            board["moves"] = gc->MovesMade();
+            board["hint"] = gc->HintShown();
             int chosen = -1;
             nlohmann::json floors = nlohmann::json::array();
             const sn::Camera* cam = engine.MainCamera();

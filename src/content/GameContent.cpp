@@ -68,6 +68,8 @@ TemplateBuilder LevelBuilder(const rules::LevelFile& data, const std::string& pa
         gc->winNum = data.winNum;
         gc->rows = data.rows;
         gc->point.assign(data.point.begin(), data.point.end());
+        gc->level = data.level;
+        gc->optimalMoves = data.optimalMoves;
         gc->floorPrefabs = e.templates.Has("Floor") ? e.templates.Find("Floor") : nullptr;
         Node* manager = root->CreateChild("FloorManager");
         const int floorCount = int(data.floors.size());
@@ -164,6 +166,18 @@ const FieldBinding<UIControl> kUIControlFields[] = {
     {"Safe/AddFloor", &UIControl::btn},
     {"Safe/Hint", &UIControl::hint},
     {"Safe/Dead", &UIControl::dead},
+    {"Safe/Undo", &UIControl::undoBtn},
+    {"Safe/Lost/Card/Ways/Undo", &UIControl::undoBtn},
+    {"Safe/Lost/Beside/Undo", &UIControl::undoBtn},
+    {"Safe/SolverHint", &UIControl::hintBtn},
+    {"Safe/UndoNote", &UIControl::undoNote},
+    {"Safe/Lost", &UIControl::lost},
+    {"Safe/Lost/Card", &UIControl::lostCard},
+    {"Safe/Lost/Beside", &UIControl::lostWays},
+    {"Safe/Lost/Card/Ways/AddFloor", &UIControl::btn},
+    {"Safe/Lost/Beside/AddFloor", &UIControl::btn},
+    {"WinOne/Moves", &UIControl::winOneMoves},
+    {"WinTwo/Moves", &UIControl::winTwoMoves},
     {"Panel", &UIControl::panel},
     {"WinOne", &UIControl::winOne},
     {"WinOne/Reward/Amount", &UIControl::winOneCoinText},
@@ -183,9 +197,14 @@ const FieldBinding<ButtonManager> kButtonManagerFields[] = {
     {"WinTwo", &ButtonManager::get},
 };
 const ClickBinding<ButtonManager> kButtonManagerClicks[] = {
-    {"Build", &ButtonManager::Build},           {"Replay", &ButtonManager::Replay},
-    {"GetWinCoin", &ButtonManager::GetWinCoin}, {"GetWinCoinDouble", &ButtonManager::GetWinCoinDouble},
-    {"AddFloor", &ButtonManager::AddFloor},     {"CloseGet", &ButtonManager::CloseGet},
+    {"Build", &ButtonManager::Build},
+    {"Replay", &ButtonManager::Replay},
+    {"GetWinCoin", &ButtonManager::GetWinCoin},
+    {"GetWinCoinDouble", &ButtonManager::GetWinCoinDouble},
+    {"AddFloor", &ButtonManager::AddFloor},
+    {"CloseGet", &ButtonManager::CloseGet},
+    {"Undo", &ButtonManager::Undo},
+    {"SolverHint", &ButtonManager::SolverHint},
 };
 
 void BuildGameInterface(Scene& scene, const Layout& layout) {

@@ -63,6 +63,9 @@ struct Application {
     bool paused = false;
     bool networkReachable = true;  // reported by the platform
     std::string assetsDir;         // the game's data and artwork (levels, catalogue, phrases, textures)
+    // Set by the headless platform: background work is waited for as it is handed over (Worker), so a
+    // run on the virtual clock repeats exactly.
+    bool waitForWorkers = false;
 };
 
 // One engine: clocks, input, scenes and everything that runs in a frame. No globals: objects find

@@ -122,7 +122,8 @@ void ButtonManager::Build() {
 void ButtonManager::Replay() {
     Play("click");
     RemoveAction();
-    // Nothing is stored: the same board loads again.
+    // The same board loads again as dealt: the attempt in progress is dropped.
+    GetEngine().Saves().DeleteKey("Board");
     GetEngine().scenes.LoadAsync(GetEngine().scenes.ActiveBuildIndex());
 }
 
@@ -130,6 +131,16 @@ void ButtonManager::CloseGet() {
     Play("click");
     if (UIControl::instance)
         if (Tween* t = UIControl::instance->getCloseTween.get()) t->Restart();
+}
+
+void ButtonManager::Undo() {
+    Play("click");
+    if (GameControl::instance) GameControl::instance->Undo();
+}
+
+void ButtonManager::SolverHint() {
+    Play("click");
+    if (GameControl::instance) GameControl::instance->AskHint();
 }
 
 }  // namespace sn

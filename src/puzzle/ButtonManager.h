@@ -27,6 +27,9 @@ class ButtonManager : public Behaviour {
     void GetWinCoinDouble();
     void GetWinCoinDoubleAd();
     void CloseGet();
+    // The safety net: take back the last move, show the solver's next move. Both free.
+    void Undo();
+    void SolverHint();
 
   private:
     void NextLevel();

@@ -4,13 +4,16 @@
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Graphic.h"
+#include "puzzle/BoardSearch.h"
 #include "puzzle/UIControl.h"
 #include "rules/Board.h"
 #include "rules/BoardLayout.h"
+#include "rules/ColourTag.h"
 #include "services/AudioManager.h"
 #include "services/DataManager.h"
 #include "state/Save.h"
@@ -28,16 +31,23 @@ const std::string& TopTag(const Node* floorNode) {
 }
 }  // namespace
 
+GameControl::GameControl() = default;
+GameControl::~GameControl() = default;
+
 void GameControl::OnCreated() {
     instance = this;
 }
 
 void GameControl::OnDestroyed() {
+    search_.reset();
     if (instance == this) instance = nullptr;
 }
 
 void GameControl::OnSceneStart() {
     if (hand && !GetEngine().Prefs().HasKey("Novice")) hand->SetActive(true);
+    ResumeBoard();
+    search_ = std::make_unique<BoardSearch>(GetEngine());
+    Search();
 }
 
 void GameControl::PlaySound(const char* name) {
@@ -47,8 +57,13 @@ void GameControl::PlaySound(const char* name) {
 void GameControl::OnFrame() {
     Engine& e = GetEngine();
     UIControl* ui = UIControl::instance;
+    const bool resultOpen = ui && ui->panel && ui->panel->GetNode().ActiveSelf();
+    if (ui)
+        ui->RefreshSafetyButtons(CanUndo(), MergeBanked() && !isEnd && !resultOpen, !isEnd && !resultOpen);
     if (!e.input.Released()) return;
-    if (ui && ui->panel && ui->panel->GetNode().ActiveSelf()) return;
+    // Any tap after the one that asked for it ends the hint.
+    if (hintMove_ && e.time.FrameCount() != hintFrame_) ClearHint();
+    if (resultOpen) return;
     if (isEnd) return;
     // The engine cast this release's ray once already; its nearest hit is the one to take.
     const PointerPick& pick = e.ReleasePick();
@@ -169,6 +184,14 @@ Routine GameControl::Drop(int t) {
     if (!IsNull() && IsDie()) {
         if (UIControl* ui = UIControl::instance; ui && ui->dead) ui->dead->SetActive(true);
     }
+    ++moves_;
+    // A merged floor is banked: the moves before it can no longer be taken back.
+    mergeBanked_ = IsSynthesis(destination) && destination->ChildCount() == layerNum;
+    if (mergeBanked_)
+        history_.clear();
+    else
+        history_.push_back({IndexOf(source), IndexOf(destination), moving});
+    BoardChanged();
 }
 
 void GameControl::IsEnd() {
@@ -240,10 +263,15 @@ void GameControl::Win() {
     UIControl* ui = UIControl::instance;
     DataManager* dm = DataManager::instance;
     PlaySound("win");
+    // A won level is not resumed: the next scene plays the next level, or this one afresh.
+    e.Saves().DeleteKey("Board");
+    ClearHint();
     if (!ui) {
         LogMissing("GameControl::Win", "the game interface (UIControl); the level's coins are not offered");
         return;
     }
+    ui->HideLost();
+    ui->ShowMoves(moves_, optimalMoves);
     if (ui->panel) {
         ui->panel->GetNode().SetActive(true);
         if (Tween* t = ui->panelOpenTween.get()) t->Restart();
@@ -332,6 +360,302 @@ void GameControl::AddFloor() {
     if (floors && floors->Child(0)) floor.push_back(floors->Child(0));
     if (floor.size() > 10) {
         if (UIControl* ui = UIControl::instance; ui && ui->addFloor) ui->addFloor->SetActive(false);
+    }
+    if (!resuming_) BoardChanged();
+}
+
+int GameControl::IndexOf(const Node* f) const {
+    for (size_t i = 0; i < floor.size(); ++i)
+        if (floor[i] == f) return int(i);
+    return -1;
+}
+
+bool GameControl::CanUndo() const {
+    const UIControl* ui = UIControl::instance;
+    const bool resultOpen = ui && ui->panel && ui->panel->GetNode().ActiveSelf();
+    return !history_.empty() && !isEnd && !resultOpen && !won_;
+}
+
+void GameControl::Undo() {
+    if (MergeBanked() && !CanUndo()) {
+        if (UIControl* ui = UIControl::instance; ui && !isEnd) ui->ShowUndoNote();
+        return;
+    }
+    if (!CanUndo()) return;
+    ClearHint();
+    if (status == Status::Chosen && choiceOne) {
+        // A lifted run goes back down at once: the undo starts from the board at rest.
+        for (int i = 0; i < choiceOne->ChildCount(); ++i) {
+            Node* piece = choiceOne->Child(i);
+            GetEngine().tweens.KillTweensOf(piece);
+            glm::vec3 p = piece->Position();
+            piece->SetPosition({p.x, choiceOne->Position().y + float(i) * kSlot, p.z});
+        }
+        status = Status::NotSelected;
+    }
+    const rules::PlayedMove m = history_.back();
+    history_.pop_back();
+    isEnd = true;
+    StartRoutine(TakeBack(m));
+}
+
+// The move's own flight backwards: the pieces rise off the floor they landed on, fly back at the
+// move's speed and land where they came from, lowest first.
+Routine GameControl::TakeBack(rules::PlayedMove m) {
+    Node* from = floor[size_t(m.from)];
+    Node* to = floor[size_t(m.to)];
+    const int n = m.pieces;
+    PlaySound("PickUp");
+    for (int i = 0; i < n; ++i) {
+        Node* piece = to->Child(to->ChildCount() - 1 - i);
+        tween::MoveY(*piece, kHover - kSlot * float(i), 0.1f).SetEase(Ease::Linear);
+        co_await Wait(0.05);
+    }
+    co_await Wait(0.1);
+    const glm::vec3 dest = from->Position();
+    float flight = 0.0f;
+    for (int i = 0; i < n; ++i) {
+        Node* piece = to->Child(to->ChildCount() - 1 - i);
+        const glm::vec3 d{dest.x, kHover - kSlot * float(i), dest.z};
+        flight = glm::distance(piece->Position(), d);
+        GetEngine().tweens.KillTweensOf(piece);
+        tween::Move(*piece, d, flight / 15.0f).SetEase(Ease::Linear);
+    }
+    co_await Wait(flight / 15.0f);
+    PlaySound("LayDown");
+    const int held = from->ChildCount();
+    for (int i = n - 1, k = 0; i >= 0; --i, ++k) {
+        Node* piece = to->Child(to->ChildCount() - 1 - i);
+        tween::MoveY(*piece, float(held + k) * kSlot, 0.2f).SetEase(Ease::Linear);
+        co_await Wait(0.05);
+    }
+    for (int k = 0; k < n; ++k) to->Child(to->ChildCount() - (n - k))->SetParent(from, true);
+    moves_ = std::max(0, moves_ - 1);
+    mergeBanked_ = false;
+    isEnd = false;
+    if (UIControl* ui = UIControl::instance; ui && ui->dead) ui->dead->SetActive(false);
+    if (!IsNull() && IsDie()) {
+        if (UIControl* ui = UIControl::instance; ui && ui->dead) ui->dead->SetActive(true);
+    }
+    BoardChanged();
+}
+
+rules::PlayState GameControl::Snapshot() const {
+    rules::PlayState s;
+    s.level = level;
+    s.capacity = layerNum;
+    for (const Node* f : floor) {
+        std::vector<int> pieces;
+        for (int k = 0; k < f->ChildCount(); ++k) pieces.push_back(rules::ColourFromTag(TagOf(f, k)));
+        // A floor filled with one colour merges within a moment of its move.
+        const bool merged = !f->ActiveSelf() || (f->ChildCount() == layerNum && IsSynthesis(f));
+        s.floors.push_back(std::move(pieces));
+        s.merged.push_back(merged);
+    }
+    s.moves = moves_;
+    s.history = history_;
+    return s;
+}
+
+void GameControl::BoardChanged() {
+    ++version_;
+    analysis_.reset();
+    if (UIControl* ui = UIControl::instance) ui->HideLost();
+    ClearHint();
+    StoreBoard();
+    Search();
+}
+
+bool GameControl::Searching() const {
+    return search_ && search_->Busy();
+}
+
+void GameControl::Search() {
+    if (!search_ || won_ || searchedVersion_ == version_) return;
+    const int version = version_;
+    // A search under way keeps going; its answer lands, finds the board changed and asks again.
+    if (!search_->Ask(Snapshot(), [this, version](const rules::Analysis& a) { Answered(version, a); }))
+        return;
+    searchedVersion_ = version;
+}
+
+void GameControl::Answered(int version, const rules::Analysis& answer) {
+    if (version != version_) {
+        Search();  // an answer for a board that has changed since
+        return;
+    }
+    analysis_ = answer;
+    UIControl* ui = UIControl::instance;
+    if (answer.verdict == rules::Verdict::Lost && ui && !won_)
+        ui->ShowLost(ui->dead && ui->dead->ActiveSelf());
+    if (hintWanted_) {
+        hintWanted_ = false;
+        if (answer.next && !isEnd) ShowHint(*answer.next);
+    }
+}
+
+void GameControl::AskHint() {
+    const UIControl* ui = UIControl::instance;
+    if (isEnd || won_ || (ui && ui->panel && ui->panel->GetNode().ActiveSelf())) return;
+    if (analysis_) {
+        if (analysis_->next) ShowHint(*analysis_->next);
+        return;
+    }
+    hintWanted_ = true;
+    Search();
+}
+
+namespace {
+void Glow(Node* piece, float amount) {
+    if (Node* body = piece->Find("Body"))
+        if (auto* r = body->GetComponent<MeshRenderer>()) r->material.emissive = glm::vec3(amount);
+}
+}  // namespace
+
+void GameControl::ShowHint(const rules::PlayedMove& m) {
+    ClearHint();
+    if (m.from < 0 || m.to < 0 || m.from >= int(floor.size()) || m.to >= int(floor.size())) return;
+    if (status == Status::Chosen) return;  // a lifted run is the player's own choice
+    Node* source = floor[size_t(m.from)];
+    Node* target = floor[size_t(m.to)];
+    int run = 0;
+    Continuous(source, run);
+    for (int i = 0; i < run; ++i) {
+        Node* piece = source->Child(source->ChildCount() - 1 - i);
+        const int slot = source->ChildCount() - 1 - i;
+        tween::MoveY(*piece, float(slot) * kSlot + kHintLift, 0.15f).SetEase(Ease::OutQuad);
+        Glow(piece, 0.35f);
+    }
+    if (hand) {
+        handWasShown_ = hand->ActiveSelf();
+        handWasAt_ = hand->Position();
+        const glm::vec3 t = target->Position();
+        hand->SetPosition({t.x, float(rules::kHandY), t.z});
+        hand->SetActive(true);
+    }
+    hintMove_ = m;
+    hintFrame_ = GetEngine().time.FrameCount();
+    CancelInvoke("SolverHint");
+    Invoke("SolverHint", 2.0f, [this] { ClearHint(); });
+}
+
+void GameControl::ClearHint() {
+    if (!hintMove_) return;
+    const rules::PlayedMove m = *hintMove_;
+    hintMove_.reset();
+    CancelInvoke("SolverHint");
+    if (m.from < int(floor.size())) {
+        Node* source = floor[size_t(m.from)];
+        // Only the pieces at rest or lifted by the hint: a lift of the player's own keeps its place.
+        if (!(status == Status::Chosen && choiceOne == source)) {
+            for (int i = 0; i < source->ChildCount(); ++i) {
+                Node* piece = source->Child(i);
+                GetEngine().tweens.KillTweensOf(piece);
+                const glm::vec3 p = piece->Position();
+                piece->SetPosition({p.x, source->Position().y + float(i) * kSlot, p.z});
+            }
+        }
+        for (int i = 0; i < source->ChildCount(); ++i) Glow(source->Child(i), 0.0f);
+    }
+    if (hand) {
+        hand->SetPosition(handWasAt_);
+        hand->SetActive(handWasShown_);
+    }
+}
+
+void GameControl::StoreBoard() {
+    if (resuming_ || won_ || level <= 0) return;
+    const rules::PlayState board = Snapshot();
+    // The winning move is not stored: until the result opens (and the board goes), a stop brings
+    // back the board before it, one move from the win.
+    if (board.Merges() >= winNum) return;
+    SaveStore& saves = GetEngine().Saves();
+    saves.Begin();
+    saves.WriteIntList("Board", rules::EncodePlayState(board));
+    saves.Commit();
+}
+
+// The level in progress from the save store, when it is this level's: pieces moved to where they
+// stood, spare floors added, merged floors shown as figures. Anything that does not fit is logged
+// and the level starts as dealt.
+void GameControl::ResumeBoard() {
+    SaveStore& saves = GetEngine().Saves();
+    if (!saves.HasKey("Board") || level <= 0 || !floorManager) return;
+    const std::vector<int> data = saves.ReadIntList("Board", {});
+    rules::PlayState stored;
+    rules::Status status = rules::DecodePlayState(data, stored);
+    if (status.Ok() && stored.level != level) {
+        // Another level is played now: its board is gone for good.
+        saves.DeleteKey("Board");
+        return;
+    }
+    const rules::PlayState start = Snapshot();
+    rules::Deal deal;
+    deal.capacity = start.capacity;
+    deal.floors = start.floors;
+    for (const auto& f : deal.floors)
+        for (int c : f)
+            if (c < 0) status = rules::Status::Fail("the level has a colour the game does not know");
+    if (status.Ok()) status = rules::FitsLevel(stored, level, deal, winNum, kMaxFloors);
+    if (!status.Ok()) {
+        LogWarnF("save: the stored \"Board\" does not fit level {} ({}); the level starts afresh", level,
+                 status.Error());
+        saves.DeleteKey("Board");
+        return;
+    }
+    resuming_ = true;
+    while (floor.size() < stored.floors.size() && floorPrefabs && floorManager) {
+        const size_t before = floor.size();
+        AddFloor();
+        if (floor.size() == before) break;
+    }
+    resuming_ = false;
+    if (floor.size() != stored.floors.size()) {
+        LogWarnF("save: the stored \"Board\" of level {} needs {} floors; the level starts afresh", level,
+                 stored.floors.size());
+        return;
+    }
+    // Every piece of the level by colour, then handed out floor by floor as stored.
+    std::vector<std::vector<Node*>> byColour(static_cast<size_t>(rules::kMaxColours));
+    std::vector<Node*> pieces;
+    for (Node* f : floor)
+        for (int k = 0; k < f->ChildCount(); ++k) pieces.push_back(f->Child(k));
+    // Every piece leaves its floor first, so each floor then takes its own in the stored order.
+    for (Node* piece : pieces) {
+        byColour[size_t(rules::ColourFromTag(piece->tag))].push_back(piece);
+        piece->SetParent(floorManager, false);
+    }
+    for (size_t i = 0; i < floor.size(); ++i) {
+        for (size_t k = 0; k < stored.floors[i].size(); ++k) {
+            auto& pool = byColour[size_t(stored.floors[i][k])];
+            Node* piece = pool.back();
+            pool.pop_back();
+            piece->SetParent(floor[i], false);
+            piece->SetLocalPosition({0.0f, float(k) * kSlot, 0.0f});
+        }
+    }
+    for (size_t i = 0; i < floor.size(); ++i) {
+        if (stored.merged[i]) ShowMerged(floor[i]);
+    }
+    moves_ = stored.moves;
+    history_ = stored.history;
+    ++version_;
+    if (!IsNull() && IsDie()) {
+        if (UIControl* ui = UIControl::instance; ui && ui->dead) ui->dead->SetActive(true);
+    }
+}
+
+void GameControl::ShowMerged(Node* f) {
+    f->SetActive(false);
+    ++synthesisCount;
+    Node* parent = f->Parent();
+    const Template* t = GetEngine().templates.Find("Doll/" + TopTag(f));
+    if (!parent || !t) return;
+    if (Node* doll = GetEngine().Instantiate(*t, parent)) {
+        doll->SetLocalScale(1.3f);
+        tween::RotateBy(*doll, {0, 1, 0}, 180.0f, 1.0f, tween::Space::World)
+            .SetEase(Ease::Linear)
+            .SetLoops(-1, LoopType::Incremental);
     }
 }
 

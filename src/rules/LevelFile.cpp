@@ -66,6 +66,10 @@ Status ParseLevelJson(std::string_view text, std::string_view source, ReadMode m
         r.Int("optimalMoves", out.optimalMoves, 0, 99999);
         r.Int64("statesExplored", out.statesExplored, 0, INT64_MAX);
         r.RejectUnknown();
+    } else if (const json* best = r.Find("optimalMoves"); best && best->is_number_integer()) {
+        // The game shows it beside the moves a win took; a figure out of range is not shown.
+        const auto v = best->get<int64_t>();
+        if (v > 0 && v <= 99999) out.optimalMoves = int(v);
     }
     return status;
 }

@@ -23,7 +23,11 @@ int StoredTitle(Engine& engine) {
 void MoveOn(Engine& engine, int played, int title, Node* redPoint) {
     const int next = title == INT_MAX ? title : title + 1;
     if (Save::instance) Save::instance->level = next;
+    // The finished board goes with the level it belonged to.
+    engine.Saves().Begin();
+    engine.Saves().DeleteKey("Board");
     engine.Saves().WriteInt("Level", next);
+    engine.Saves().Commit();
     PreferenceStore& prefs = engine.Prefs();
     prefs.Begin();
     DailyProgress::Step(engine, "Levels", 9, "Daily0", redPoint);

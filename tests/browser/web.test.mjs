@@ -297,3 +297,28 @@ test('a full storage quota is told once on the console, not at every write it re
   assert.equal((await status(page)).running, true);
   await context.close();
 });
+
+test('Undo takes a move back and Hint points at the next one, by touch', async () => {
+  const context = await phoneContext(browser);
+  const { page, consoleLines } = await openGame(context, '?level=2');
+  const button = (s, name) => s.ui.find((e) => e.name === name && e.kind === 'button');
+  const tap = (e) => page.touchscreen.tap((e.rect[0] + e.rect[2]) / 2, (e.rect[1] + e.rect[3]) / 2);
+  const counts = (s) => s.board.floors.map((f) => f.pieceY.length);
+  let s = await status(page);
+  const start = counts(s);
+  // Level 2: the single purple onto the empty floor, then back with Undo.
+  for (const [i, lifted] of [[0, true], [3, false]]) {
+    const f = s.board.floors[i];
+    await page.touchscreen.tap(f.x, f.y);
+    s = await waitForStatus(page, (x) => x.board.status === (lifted ? 1 : 0) && !x.board.busy);
+  }
+  s = await waitForStatus(page, (x) => x.board.moves === 1 && !x.board.busy);
+  assert.notDeepEqual(counts(s), start);
+  await tap(button(s, 'Undo'));
+  s = await waitForStatus(page, (x) => x.board.moves === 0 && !x.board.busy);
+  assert.deepEqual(counts(s), start);
+  await tap(button(s, 'SolverHint'));
+  await waitForStatus(page, (x) => x.board.hint);
+  assert.deepEqual(errorsIn(consoleLines), []);
+  await context.close();
+});

@@ -7,7 +7,8 @@
 
 namespace sn {
 
-bool HeadlessPlatform::Init(Engine&) {
+bool HeadlessPlatform::Init(Engine& engine) {
+    engine.app.waitForWorkers = true;
     return true;
 }
 
@@ -30,6 +31,7 @@ void HeadlessPlatform::At(uint64_t frame, std::function<void(Engine&)> fn) {
 HeadlessRunner::HeadlessRunner(Engine& engine, int width, int height) : engine_(engine) {
     engine_.screen.width = width;
     engine_.screen.height = height;
+    engine_.app.waitForWorkers = true;
 }
 
 void HeadlessRunner::Frame() {

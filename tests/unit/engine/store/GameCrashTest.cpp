@@ -10,6 +10,8 @@
 
 #include "TestPaths.h"
 #include "rules/Catalogue.h"
+#include "rules/LevelFile.h"
+#include "rules/PlayState.h"
 #include "rules/SaveStart.h"
 #include "state/Clock.h"
 #include "unit/engine/store/CrashChild.h"
@@ -296,6 +298,88 @@ TEST(GameCrash, EveryKillLeavesBothStoresWholeAndConsistent) {
     EXPECT_GT(purchases, 0u);
     EXPECT_GT(collections, 0u);
     EXPECT_GT(levelsWon, 0u);
+}
+
+// The game with its level bot, killed at random moments while it plays: the level in progress
+// ("Board") is each time absent or a whole board of the level being played, and the next start
+// plays on from it (the bot solves the board it finds), so the rounds together win level after level.
+std::function<void(int)> LevelBot(const std::string& data) {
+    return [data](int report) {
+        const int null = open("/dev/null", O_WRONLY);
+        dup2(report, 1);
+        dup2(null, 2);
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        execl(STACKNEST_GAME, STACKNEST_GAME, "--headless", "--data-dir", data.c_str(), "--time-scale", "20",
+              "--seconds", "100000000", "--autoplay", "1000", static_cast<char*>(nullptr));
+        _exit(127);
+    };
+}
+
+TEST(GameCrash, EveryKillMidLevelLeavesTheBoardBeforeOrAfterAMove) {
+    TempDir dir;
+    const int kills = std::max(8, KillsWanted("STACKNEST_GAME_KILLS", 24) / 3);
+    const unsigned seed = std::random_device{}();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<int> afterMoves(1, 12), laterMs(0, 30);
+    const std::string levels = test::SourcePath("assets/levels");
+    SeedStore(dir.Path());
+    std::vector<std::string> failures;
+    size_t moves = 0, boards = 0, resumed = 0, finishedAfterResume = 0;
+    // The bot plays shortest wins, so a board it comes back to after m moves needs the level's
+    // optimum less m: what its next level line says, if the next round gets that far.
+    int expectTemplate = 0, expectMoves = 0;
+    const std::string data = dir.Path().string();
+    for (int round = 0; round < kills && failures.size() < 10; ++round) {
+        CrashChild game(LevelBot(data));
+        const size_t wanted = size_t(afterMoves(random));
+        if (!game.ReadUntil(Steady::now() + kReadyTimeout,
+                            [wanted](const std::string& out) { return CountLines(out, "move ") >= wanted; }))
+            failures.push_back(fmt::format("round {}: the bot made no {} moves in {} s", round, wanted,
+                                           kReadyTimeout.count()));
+        game.ReadUntil(Steady::now() + std::chrono::milliseconds(laterMs(random)));
+        game.Kill();
+        moves += CountLines(game.Output(), "move ");
+        if (expectTemplate > 0) {
+            int level = 0, templ = 0, made = 0, coins = 0;
+            const size_t at = game.Output().find("level ");
+            if (at != std::string::npos &&
+                std::sscanf(game.Output().c_str() + at, "level %d template %d moves %d coins %d", &level,
+                            &templ, &made, &coins) == 4 &&
+                templ == expectTemplate) {
+                ++finishedAfterResume;
+                if (made != expectMoves)
+                    failures.push_back(
+                        fmt::format("round {}: level {} took {} moves after coming back, not {}", round,
+                                    templ, made, expectMoves));
+            }
+        }
+        expectTemplate = 0;
+        if (const std::string check = IntegrityCheck(dir / "save.db", SQLITE_OPEN_READONLY); check != "ok")
+            failures.push_back(fmt::format("round {}: save.db integrity_check: {}", round, check));
+        PreferenceStore prefs(SqliteBackend::Open(dir / "prefs.db", ReaderOptions()));
+        SaveStore save(SqliteBackend::Open(dir / "save.db", ReaderOptions()));
+        if (!save.HasKey("Board")) continue;
+        ++boards;
+        const int level = prefs.GetInt("nowLevel", 1);
+        rules::LevelFile file;
+        rules::Deal start;
+        rules::PlayState board;
+        rules::Status status = rules::ReadPackLevel(levels, level, rules::ReadMode::Lenient, file);
+        if (status.Ok()) status = rules::LevelDeal(file, start);
+        if (status.Ok()) status = rules::DecodePlayState(save.ReadIntList("Board", {}), board);
+        if (status.Ok()) status = rules::FitsLevel(board, level, start, file.winNum, 11);
+        if (!status.Ok())
+            failures.push_back(
+                fmt::format("round {}: the stored board of level {}: {}", round, level, status.Error()));
+        resumed += board.moves > 0;
+        if (status.Ok()) expectTemplate = level, expectMoves = file.optimalMoves - board.moves;
+    }
+    fmt::print(
+        "mid-level kills: {} kills, {} moves seen, {} boards left stored, {} with moves made, {} levels "
+        "finished from a stored board, seed {}\n",
+        kills, moves, boards, resumed, finishedAfterResume, seed);
+    for (const std::string& failure : failures) ADD_FAILURE() << failure;
+    EXPECT_GT(boards, 0u);
 }
 
 }  // namespace
