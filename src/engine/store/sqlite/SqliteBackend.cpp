@@ -164,9 +164,10 @@ Attempt TryOpen(const std::filesystem::path& path) {
     }
     sqlite3_extended_result_codes(a.db, 1);
     MakeDefensive(a.db);
-    // The write lock is only ever held a moment by someone else: the worker restarting the log, or
-    // another program sharing the file. SQLite's own wait sleeps in steps of milliseconds; this one
-    // looks again every 100 us, so a commit waits about as long as the lock is held (at most 250 ms).
+    // The write lock is only ever held a moment by someone else: the worker restarting the log (no
+    // other program can open the file while the game has it, see StoreVfs; one that tries gives up
+    // after this wait). SQLite's own wait sleeps in steps of milliseconds; this one looks again every
+    // 100 us, so a commit waits about as long as the lock is held (at most 250 ms).
     sqlite3_busy_handler(
         a.db,
         [](void*, int tries) {
