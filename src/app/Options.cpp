@@ -114,8 +114,8 @@ ParseResult ParseOptions(const std::vector<std::string>& args) {
             if (!value(v) || !ParseNumber(v, s) || s <= 0) return fail("--monkey needs a number of seconds");
             o.monkey = s;
         } else if (a == "--seed") {
-            long n = 0;
-            if (!value(v) || !ParseNumber(v, n) || n < 0 || n > 4294967295L)
+            long long n = 0;
+            if (!value(v) || !ParseNumber(v, n) || n < 0 || n > 4294967295LL)
                 return fail("--seed needs a whole number from 0 to 4294967295");
             o.seed = unsigned(n);
         } else if (a == "--time-scale") {

@@ -7,7 +7,6 @@
 
 #include "ads/AdMiddleware.h"
 #include "daily/DailyInterface.h"
-#include "daily/Payment.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
@@ -16,6 +15,7 @@
 #include "engine/ui/Graphic.h"
 #include "services/AudioManager.h"
 #include "services/DataManager.h"
+#include "state/Coins.h"
 #include "state/DailyProgress.h"
 
 namespace sn {
@@ -137,7 +137,7 @@ void DailyTasks::GetCoin() {
     // pays it twice.
     e.Prefs().Begin();
     e.Prefs().SetString(kClaims[index], "true");
-    PayCoins(e, reward);
+    Coins::Pay(e.Prefs(), reward);
     e.Prefs().Commit();
     if (AudioManager* audio = AudioManager::Instance) audio->PlaySound("getCoin");
     DailyInterface* ui = DailyInterface::instance;

@@ -5,7 +5,6 @@
 
 #include "ads/AdMiddleware.h"
 #include "daily/DailyInterface.h"
-#include "daily/Payment.h"
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
@@ -15,6 +14,7 @@
 #include "engine/ui/Graphic.h"
 #include "services/AudioManager.h"
 #include "services/Localization.h"
+#include "state/Coins.h"
 #include "state/DailyProgress.h"
 
 namespace sn {
@@ -149,7 +149,7 @@ void SignInManager::Pay(int coins) {
     PreferenceStore& prefs = GetEngine().Prefs();
     prefs.Begin();
     prefs.SetString("signInTime", Clock::FormatUtcDate(stamp));
-    PayCoins(GetEngine(), coins);
+    Coins::Pay(GetEngine().Prefs(), coins);
     prefs.Commit();
     DailyInterface* ui = DailyInterface::instance;
     if (ui) ui->CoinBurst();

@@ -2,13 +2,13 @@
 
 #include "engine/Engine.h"
 #include "engine/store/PreferenceStore.h"
+#include "state/Coins.h"
 #include "state/Save.h"
 
 namespace sn {
 
 int HomeLedger::Balance(Engine& engine) {
-    PreferenceStore& p = engine.Prefs();
-    return p.HasKey("Coin") ? p.GetInt("Coin", 0) : 0;
+    return Coins::Balance(engine.Prefs());
 }
 
 int HomeLedger::CollectIncome(Save& save, int room) {

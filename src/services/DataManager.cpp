@@ -9,6 +9,7 @@
 #include "engine/store/SaveStore.h"
 #include "services/HomeInterface.h"
 #include "services/Localization.h"
+#include "state/Coins.h"
 #include "state/OfflineTimeManager.h"
 #include "state/Save.h"
 
@@ -115,8 +116,7 @@ std::vector<int>& DataManager::GetRandomSequence(std::vector<int>& random, std::
 }
 
 int DataManager::ReadCoinData() {
-    PreferenceStore& p = GetEngine().Prefs();
-    return p.HasKey("Coin") ? p.GetInt("Coin", 0) : 0;
+    return Coins::Balance(GetEngine().Prefs());
 }
 
 int DataManager::ReadIllustrationsData() {

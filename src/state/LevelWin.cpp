@@ -8,6 +8,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
 #include "rules/LevelFile.h"
+#include "state/Coins.h"
 #include "state/DailyProgress.h"
 #include "state/Save.h"
 
@@ -45,10 +46,10 @@ int NextTemplate(int played) {
 
 void Pay(Engine& engine, int coins, int played) {
     PreferenceStore& prefs = engine.Prefs();
-    const long long sum = (long long)(prefs.HasKey("Coin") ? prefs.GetInt("Coin", 0) : 0) + coins;
+    const int balance = Coins::Added(prefs, coins);
     const long long won = (long long)std::max(0, prefs.GetInt("WonCoins", 0)) + std::max(0, coins);
     prefs.Begin();
-    prefs.SetInt("Coin", int(std::clamp<long long>(sum, INT_MIN, INT_MAX)));
+    prefs.SetInt("Coin", balance);
     // Every coin levels have paid: with the rooms' "Collected" and the pieces placed it explains the
     // balance.
     prefs.SetInt("WonCoins", int(std::min<long long>(won, INT_MAX)));

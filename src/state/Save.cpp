@@ -9,6 +9,7 @@
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
 #include "rules/Catalogue.h"
+#include "state/Coins.h"
 #include "state/LevelWin.h"
 #include "state/PreferenceKeys.h"
 
@@ -147,9 +148,9 @@ std::optional<Save::Bought> Save::Buy(int room, int index, int price, int income
     s.Commit();
     // A stop here leaves one piece more placed than paid for; the next start pays for it.
     PreferenceStore& p = e.Prefs();
-    const int coins = p.HasKey("Coin") ? p.GetInt("Coin", 0) : 0;
+    const int coins = Coins::Added(p, -(long long)price);
     p.Begin();
-    p.SetInt("Coin", int(std::clamp<long long>((long long)coins - price, INT_MIN, INT_MAX)));
+    p.SetInt("Coin", coins);
     p.SetInt("PaidPieces", PlacedCount());
     p.Commit();
     return bought;
@@ -168,8 +169,7 @@ void Save::SettlePurchase() {
     p.Begin();
     if (paid == placed - 1) {
         const int price = std::max(0, GetEngine().Saves().ReadInt("PiecePrice", 0));
-        const int coins = p.HasKey("Coin") ? p.GetInt("Coin", 0) : 0;
-        p.SetInt("Coin", int(std::clamp<long long>((long long)coins - price, INT_MIN, INT_MAX)));
+        p.SetInt("Coin", Coins::Added(p, -(long long)price));
         LogInfoF("save: the last purchase was stopped before its {} coins were taken; taken now", price);
     } else {
         // A store lost or damaged apart from the other: the lists hold what the player has.
@@ -192,9 +192,9 @@ std::optional<int> Save::Collect(int room) {
     s.Commit();
     // A stop here leaves the coins behind the rooms' payouts; the next start pays the difference.
     PreferenceStore& p = e.Prefs();
-    const long long coins = (long long)(p.HasKey("Coin") ? p.GetInt("Coin", 0) : 0) + paid;
+    const int coins = Coins::Added(p, paid);
     p.Begin();
-    p.SetInt("Coin", int(std::clamp<long long>(coins, INT_MIN, INT_MAX)));
+    p.SetInt("Coin", coins);
     p.SetInt("CollectedPaid", int(std::min<long long>(collected, INT_MAX)));
     p.Commit();
     return paid;
@@ -218,8 +218,7 @@ void Save::SettleCollect() {
     const long long owed = (long long)collected - paid;
     p.Begin();
     if (owed > 0 && owed <= most) {
-        const int coins = p.HasKey("Coin") ? p.GetInt("Coin", 0) : 0;
-        p.SetInt("Coin", int(std::clamp<long long>((long long)coins + owed, INT_MIN, INT_MAX)));
+        p.SetInt("Coin", Coins::Added(p, owed));
         LogInfoF("save: the last income collected was stopped before its {} coins were paid; paid now", owed);
     } else {
         LogWarnF("preference \"CollectedPaid\" was {} with {} coins collected; repaired", paid, collected);

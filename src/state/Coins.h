@@ -1,0 +1,19 @@
+#pragma once
+
+namespace sn {
+
+class PreferenceStore;
+
+// The player's balance, stored under "Coin".
+namespace Coins {
+
+// The stored balance; 0 when none is stored yet.
+int Balance(const PreferenceStore& prefs);
+// The balance after adding delta (negative to spend), held within what "Coin" can store instead
+// of wrapping round.
+int Added(const PreferenceStore& prefs, long long delta);
+// Adds coins to the stored balance, held within what "Coin" can store; the new balance.
+int Pay(PreferenceStore& prefs, long long coins);
+
+}  // namespace Coins
+}  // namespace sn
