@@ -32,6 +32,7 @@ Worker::~Worker() {
         queue_.clear();
     }
     wake_.notify_all();
+    idle_.notify_all();
     if (thread_.joinable()) thread_.join();
 }
 
