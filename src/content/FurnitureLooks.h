@@ -1,0 +1,25 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <string>
+
+#include "rules/Furniture.h"
+
+namespace sn {
+class Node;
+}  // namespace sn
+
+// The home's furniture built from its model files: every part of every piece one shape of a small
+// shared set, so that all the pieces of all the rooms draw as one instanced draw per shape.
+namespace sn::content::looks {
+
+using HomeFurniture = std::array<rules::FurnitureRoom, rules::kRoomCount>;
+
+// The five room files of <assetsDir>/furniture, each fault logged once; a room at fault shows
+// what its reader gives in its place (Furniture.h).
+std::shared_ptr<const HomeFurniture> LoadFurniture(const std::string& assetsDir);
+
+// Places the piece's node in its room and gives it one child node per shape of the model.
+void BuildPiece(Node& piece, const rules::FurniturePiece& model);
+
+}  // namespace sn::content::looks
