@@ -5,10 +5,15 @@
 
 #include <fmt/format.h>
 
+#include "content/HomeLooks.h"
+#include "content/MainCamera.h"
 #include "engine/core/Log.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSettings.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace sn::content::looks {
 namespace {
@@ -128,6 +133,47 @@ void BuildPiece(Node& piece, const rules::FurniturePiece& model) {
         n.SetLocalEulerAngles(V(part.turn));
         if (part.shape == Shape::Panel) LayPattern(n, part);
     }
+}
+
+void BuildPieceStudio(Scene& scene, const rules::FurniturePiece& model, const rules::RoomTheme& theme) {
+    HomeLights(scene);
+    if (Node* sun = scene.Find("Directional Light"))
+        if (auto* settings = sun->GetComponent<RenderSettings>()) settings->gradient = false;
+    // The piece where it stands in its room, under the room's lamp, so it is lit as it is there.
+    Node* room = scene.CreateNode("Room");
+    Node* piece = room->CreateChild("Piece");
+    BuildPiece(*piece, model);
+    RoomLamp(*room->CreateChild("Lamp"), theme);
+
+    Camera& camera = AddMainCamera(scene, 1.0f, 0.05f, 20.0f);
+    Node& eye = camera.GetNode();
+    eye.SetLocalEulerAngles({kHomePitch, 0.0f, 0.0f});
+    const glm::mat3 turn(eye.WorldMatrix());
+    const glm::vec3 right = glm::normalize(turn[0]), up = glm::normalize(turn[1]),
+                    forward = glm::normalize(turn[2]);
+    // The piece's extent across and up the view, from the corners of each shape's bounds.
+    glm::vec2 lo(1e9f), hi(-1e9f);
+    float nearest = 1e9f;
+    std::vector<MeshRenderer*> renderers;
+    piece->GetComponentsInChildren<MeshRenderer>(renderers, true);
+    for (const MeshRenderer* m : renderers) {
+        const glm::mat4& world = m->GetNode().WorldMatrix();
+        for (int i = 0; i < 8; ++i) {
+            const glm::vec3 corner(i & 1 ? m->mesh->boundsMax.x : m->mesh->boundsMin.x,
+                                   i & 2 ? m->mesh->boundsMax.y : m->mesh->boundsMin.y,
+                                   i & 4 ? m->mesh->boundsMax.z : m->mesh->boundsMin.z);
+            const glm::vec3 p(world * glm::vec4(corner, 1.0f));
+            const glm::vec2 onView(glm::dot(p, right), glm::dot(p, up));
+            lo = glm::min(lo, onView);
+            hi = glm::max(hi, onView);
+            nearest = std::min(nearest, glm::dot(p, forward));
+        }
+    }
+    if (renderers.empty()) lo = hi = glm::vec2(0.0f);
+    const glm::vec2 middle = (lo + hi) * 0.5f;
+    const float half = std::max(0.02f, std::max(hi.x - lo.x, hi.y - lo.y) * 0.5f);
+    camera.orthographicSize = half * 1.1f;
+    eye.SetLocalPosition(right * middle.x + up * middle.y + forward * (nearest - 2.0f));
 }
 
 }  // namespace sn::content::looks

@@ -7,6 +7,7 @@
 
 namespace sn {
 class Node;
+class Scene;
 }  // namespace sn
 
 // The home's furniture built from its model files: every part of every piece one shape of a small
@@ -21,5 +22,10 @@ std::shared_ptr<const HomeFurniture> LoadFurniture(const std::string& assetsDir)
 
 // Places the piece's node in its room and gives it one child node per shape of the model.
 void BuildPiece(Node& piece, const rules::FurniturePiece& model);
+
+// A scene of this piece alone, lit as its room lights it and seen from the home's angle, framed to
+// fill a square picture with a little margin: the shop card's picture of the piece. The
+// background is the camera's clear colour.
+void BuildPieceStudio(Scene& scene, const rules::FurniturePiece& model, const rules::RoomTheme& theme);
 
 }  // namespace sn::content::looks
