@@ -30,10 +30,10 @@ glm::vec3 V(const rules::Vec3& v) {
 const std::shared_ptr<const Mesh>& ShapeMesh(Shape shape) {
     static const std::array<std::shared_ptr<const Mesh>, 5> meshes = {
         std::make_shared<const Mesh>(Mesh::Box({1.0f, 1.0f, 1.0f})),
-        std::make_shared<const Mesh>(Mesh::RoundedBox({1.0f, 1.0f, 1.0f}, 0.22f, 2)),
-        std::make_shared<const Mesh>(Mesh::Cylinder(0.5f, 1.0f, 16)),
-        std::make_shared<const Mesh>(Mesh::Cone(0.5f, 1.0f, 16)),
-        std::make_shared<const Mesh>(Mesh::Sphere(0.5f, 14, 8)),
+        std::make_shared<const Mesh>(Mesh::RoundedBox({1.0f, 1.0f, 1.0f}, 0.22f, 1)),
+        std::make_shared<const Mesh>(Mesh::Cylinder(0.5f, 1.0f, 10)),
+        std::make_shared<const Mesh>(Mesh::Cone(0.5f, 1.0f, 10)),
+        std::make_shared<const Mesh>(Mesh::Sphere(0.5f, 8, 4)),
     };
     // A panel is a thin box with its pattern laid on.
     return meshes[shape == Shape::Panel ? 0 : size_t(shape)];
@@ -100,9 +100,10 @@ void LayPattern(Node& panel, const rules::FurniturePart& part) {
                 for (int j = 0; j < rows; ++j) {
                     const float cu = -du * 0.5f + cell * (float(i) + 0.5f);
                     const float cv = -dv * 0.5f + rowCell * (float(j) + 0.5f);
-                    Node& dot = Shaped(panel, Shape::Cylinder, place(cu, cv), glm::vec3(1.0f), inkColour,
+                    // A cone flattened to nothing is a disc at half a cylinder's triangles.
+                    Node& dot = Shaped(panel, Shape::Cone, place(cu, cv), glm::vec3(1.0f), inkColour,
                                        part.glow, part.shine);
-                    // A disc lying in the face: the cylinder's axis turned out of it.
+                    // A disc lying in the face: the cone's axis turned out of it.
                     if (!flat) dot.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
                     // Turned, the disc's own y runs along the panel's z.
                     dot.SetLocalScale(flat ? unit({d, ink, d})
