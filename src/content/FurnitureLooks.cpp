@@ -12,6 +12,7 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/scene/Component.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 
@@ -114,6 +115,31 @@ void LayPattern(Node& panel, const rules::FurniturePart& part) {
     }
 }
 
+// Stands a piece on the piece it rests on while that one is in the room, and in a place of its own
+// while it is not: a piece bought before the one it stands on never floats.
+class Rest : public Behaviour {
+  public:
+    Weak<Node> support;
+    glm::vec3 on{0.0f}, alone{0.0f};
+
+    void Place() {
+        const Node* s = support.get();
+        GetNode().SetLocalPosition(s && s->ActiveSelf() ? on : alone);
+    }
+    void OnShown() override { Place(); }
+};
+
+// On a piece others rest on: moves them when it comes into the room.
+class Support : public Behaviour {
+  public:
+    std::vector<Weak<Rest>> resting;
+
+    void OnShown() override {
+        for (const Weak<Rest>& r : resting)
+            if (Rest* rest = r.get()) rest->Place();
+    }
+};
+
 }  // namespace
 
 std::shared_ptr<const HomeFurniture> LoadFurniture(const std::string& assetsDir) {
@@ -133,6 +159,22 @@ void BuildPiece(Node& piece, const rules::FurniturePiece& model) {
         Node& n = Shaped(piece, part.shape, V(part.at), V(part.size), V(part.colour), part.glow, part.shine);
         n.SetLocalEulerAngles(V(part.turn));
         if (part.shape == Shape::Panel) LayPattern(n, part);
+    }
+}
+
+void SeatPieces(const std::vector<Node*>& pieces, const std::vector<rules::FurniturePiece>& models) {
+    for (size_t i = 0; i < pieces.size() && i < models.size(); ++i) {
+        const rules::FurniturePiece& model = models[i];
+        if (model.on < 1 || size_t(model.on) > pieces.size() || !pieces[i]) continue;
+        Node* under = pieces[size_t(model.on - 1)];
+        auto* rest = pieces[i]->AddComponent<Rest>();
+        rest->support = under;
+        rest->on = V(model.at);
+        rest->alone = V(model.alone);
+        rest->Place();
+        auto* support = under->GetComponent<Support>();
+        if (!support) support = under->AddComponent<Support>();
+        support->resting.emplace_back(rest);
     }
 }
 

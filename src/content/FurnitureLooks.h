@@ -2,6 +2,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "rules/Furniture.h"
 
@@ -22,6 +23,10 @@ std::shared_ptr<const HomeFurniture> LoadFurniture(const std::string& assetsDir)
 
 // Places the piece's node in its room and gives it one child node per shape of the model.
 void BuildPiece(Node& piece, const rules::FurniturePiece& model);
+
+// Pieces that stand on another piece (their model's `on`) stand in their own place while that
+// piece is hidden (not bought), and on it once it is shown. `pieces` by furniture number - 1.
+void SeatPieces(const std::vector<Node*>& pieces, const std::vector<rules::FurniturePiece>& models);
 
 // A scene of this piece alone, lit as its room lights it and seen from the home's angle, framed to
 // fill a square picture with a little margin: the shop card's picture of the piece. The

@@ -78,11 +78,14 @@ Node* BuildRoom(Node& manager, int r, const rules::FurnitureRoom& furniture) {
     room->SetLocalPosition({0.0f, float(r) * UIManager::kRoomSpacing, 0.0f});
     looks::RoomShell(*room->CreateChild("Shell"), r, furniture.theme);
     // Child f of the room is furniture number f, hidden until it is bought.
+    std::vector<Node*> pieces;
     for (size_t i = 0; i < furniture.pieces.size(); ++i) {
         Node* piece = room->CreateChild(fmt::format("Piece {}", i + 1));
         looks::BuildPiece(*piece, furniture.pieces[i]);
         piece->SetActive(false);
+        pieces.push_back(piece);
     }
+    looks::SeatPieces(pieces, furniture.pieces);
     room->AddComponent<PickVolume>(glm::vec3(0.0f, looks::kRoomHeight * 0.5f, 0.0f),
                                    glm::vec3(looks::kRoomWidth, looks::kRoomHeight, looks::kRoomDepth));
     auto* behaviour = room->AddComponent<Room>();

@@ -110,8 +110,9 @@ void ReadPart(const json& v, std::string_view source, ReadMode mode, const std::
     if (mode == ReadMode::Strict) j.RejectUnknown();
 }
 
-bool ReadPiece(const json& v, std::string_view source, ReadMode mode, const std::string& prefix,
-               Status& status, FurniturePiece& out) {
+// Piece number `self` of a room of `count` pieces.
+bool ReadPiece(const json& v, std::string_view source, ReadMode mode, const std::string& prefix, int self,
+               int count, Status& status, FurniturePiece& out) {
     if (!v.is_object()) {
         status.Add(fmt::format("{}: field \"{}\": expected an object{}", source, prefix,
                                mode == ReadMode::Lenient ? "; a crate stands for it" : ""));
@@ -133,6 +134,16 @@ bool ReadPiece(const json& v, std::string_view source, ReadMode mode, const std:
             ReadPart((*parts)[i], source, mode, fmt::format("{}.parts[{}]", prefix, i), status, part);
             out.parts.push_back(part);
         }
+    }
+    if (j.Find("on") != nullptr) {
+        int on = 0;
+        if (j.Int("on", on, 1, count) && on != self) {
+            if (Triple(j, "alone", out.alone, -kLargest, kLargest, true)) out.on = on;
+        } else if (on == self) {
+            j.Refuse("on", "a piece cannot stand on itself");
+        }
+    } else if (j.Find("alone") != nullptr) {
+        j.Refuse("alone", "only a piece standing \"on\" another has a place of its own");
     }
     if (mode == ReadMode::Strict) j.RejectUnknown();
     if (mode == ReadMode::Strict) return status.faults.size() == before;
@@ -206,7 +217,8 @@ Status ParseFurnitureRoom(std::string_view text, std::string_view source, ReadMo
                                                              : "the extra ones are left out"));
     for (size_t i = 0; i < want && i < pieces->size() && !j.Stopped(); ++i) {
         FurniturePiece piece;
-        if (ReadPiece((*pieces)[i], source, mode, fmt::format("pieces[{}]", i), status, piece))
+        if (ReadPiece((*pieces)[i], source, mode, fmt::format("pieces[{}]", i), int(i) + 1, int(want), status,
+                      piece))
             out.pieces[i] = std::move(piece);
     }
     if (mode == ReadMode::Strict) j.RejectUnknown();

@@ -37,6 +37,10 @@ struct FurniturePiece {
     std::string name;
     Vec3 at{0.0f, 0.0f, 0.0f};  // the piece's origin in its room
     std::vector<FurniturePart> parts;
+    // A piece that stands on another (pillows on the bed): that piece's furniture number, and
+    // where this one stands while that one is not bought yet. 0: it stands on the room itself.
+    int on = 0;
+    Vec3 alone{0.0f, 0.0f, 0.0f};
 
     bool operator==(const FurniturePiece&) const = default;
 };

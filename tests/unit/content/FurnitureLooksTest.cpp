@@ -85,16 +85,58 @@ TEST_F(FurnitureLooksTest, EachRoomHoldsItsNamedPiecesInsideItWithoutOneStanding
                             glm::all(glm::lessThanEqual(b.hi, roomHi + kTolerance)))
                     << where << " reaches out of its room";
         }
+        auto apart = [&](const std::vector<Box>& one, size_t i, size_t j, const char* how) {
+            float most = 0.0f;
+            for (const Box& a : one)
+                for (const Box& b : parts[j]) most = std::max(most, Overlap(a, b));
+            EXPECT_LE(most, kTolerance)
+                << fmt::format("room{}.json: piece {} ({}){} stands in piece {} ({})", r + 1, i + 1,
+                               pieces[i].name, how, j + 1, pieces[j].name);
+        };
         for (size_t i = 0; i < parts.size(); ++i)
-            for (size_t j = i + 1; j < parts.size(); ++j) {
-                float most = 0.0f;
-                for (const Box& a : parts[i])
-                    for (const Box& b : parts[j]) most = std::max(most, Overlap(a, b));
-                EXPECT_LE(most, kTolerance)
-                    << fmt::format("room{}.json: piece {} ({}) stands in piece {} ({})", r + 1, i + 1,
-                                   pieces[i].name, j + 1, pieces[j].name);
-            }
+            for (size_t j = i + 1; j < parts.size(); ++j) apart(parts[i], i, j, "");
+        // A piece bought before the one it stands on waits in its own place: clear of the rest.
+        for (size_t i = 0; i < pieces.size(); ++i) {
+            if (pieces[i].on == 0) continue;
+            rules::FurniturePiece alone = pieces[i];
+            alone.at = alone.alone;
+            const std::vector<Box> waiting = Parts(alone);
+            for (const Box& b : waiting)
+                EXPECT_TRUE(glm::all(glm::greaterThanEqual(b.lo, roomLo - kTolerance)) &&
+                            glm::all(glm::lessThanEqual(b.hi, roomHi + kTolerance)))
+                    << fmt::format("room{}.json piece {} waiting on its own reaches out of its room", r + 1,
+                                   i + 1);
+            for (size_t j = 0; j < parts.size(); ++j)
+                if (j != i && j + 1 != size_t(pieces[i].on)) apart(waiting, i, j, " on its own");
+        }
     }
+}
+
+// Pillows bought before their bed lie on the floor, and go up onto the bed once it comes.
+TEST_F(FurnitureLooksTest, APieceBoughtBeforeTheOneItStandsOnWaitsInItsOwnPlace) {
+    const auto& models = (*furniture)[2].pieces;
+    ASSERT_EQ(models[20].on, 17);
+    Node* room = engine.scenes.Active()->CreateNode("2");
+    std::vector<Node*> pieces;
+    for (size_t i = 0; i < models.size(); ++i) {
+        pieces.push_back(room->CreateChild(fmt::format("Piece {}", i + 1)));
+        looks::BuildPiece(*pieces.back(), models[i]);
+        pieces.back()->SetActive(false);
+    }
+    looks::SeatPieces(pieces, models);
+    auto at = [](const rules::Vec3& v) { return glm::vec3(v[0], v[1], v[2]); };
+    pieces[20]->SetActive(true);
+    run.Frame();
+    EXPECT_EQ(pieces[20]->LocalPosition(), at(models[20].alone));
+    pieces[16]->SetActive(true);
+    run.Frame();
+    EXPECT_EQ(pieces[20]->LocalPosition(), at(models[20].at));
+    // Hidden and shown again with the bed there (the home loaded again), it stays on the bed.
+    room->SetActive(false);
+    run.Frame();
+    room->SetActive(true);
+    run.Frame();
+    EXPECT_EQ(pieces[20]->LocalPosition(), at(models[20].at));
 }
 
 // Same-named pieces of a room are variants: never the same model in the same place.

@@ -92,6 +92,14 @@ TEST(FurnitureTest, AFaultNamesItsFieldAndKeepsTheDefault) {
         {"a glow above 1",
          Room0(Piece(R"({"shape": "box", "size": [0.1, 0.1, 0.1], "colour": "#ff0000", "glow": 2})")),
          "pieces[0].parts[0].glow", 0},
+        {"a piece standing on itself",
+         Room0(
+             R"({"name": "sofa", "at": [0, 0, 0], "on": 1, "alone": [0, 0, 0], "parts": [{"shape": "box", "size": [0.1, 0.1, 0.1], "colour": "#ff0000"}]})"),
+         "pieces[0].on", 0},
+        {"a place of its own without a piece under it",
+         Room0(
+             R"({"name": "sofa", "at": [0, 0, 0], "alone": [0, 0, 0], "parts": [{"shape": "box", "size": [0.1, 0.1, 0.1], "colour": "#ff0000"}]})"),
+         "pieces[0].alone", 0},
         {"a theme colour at fault",
          Room0(
              Piece(kPart),
