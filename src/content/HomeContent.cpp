@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "content/DailyContent.h"
+#include "content/FurnitureLooks.h"
 #include "content/GameContent.h"
 #include "content/HomeLooks.h"
 #include "content/Layout.h"
@@ -73,15 +74,19 @@ void RegisterHomeTemplates(Engine& engine) {
     });
 }
 
-Node* BuildRoom(Node& manager, int r) {
+Node* BuildRoom(Node& manager, int r, const rules::FurnitureRoom& furniture) {
     Node* room = manager.CreateChild(std::to_string(r));
     room->SetLocalPosition({0.0f, float(r) * UIManager::kRoomSpacing, 0.0f});
-    looks::RoomShell(*room->CreateChild("Shell"), r);
-    for (int f = 1; f <= rules::kRoomPieces[size_t(r)]; ++f) {
-        Node* piece = room->CreateChild(fmt::format("Piece {}", f));
-        looks::RoomPiece(*piece, r, f);
+    looks::RoomShell(*room->CreateChild("Shell"), r, furniture.theme);
+    // Child f of the room is furniture number f, hidden until it is bought.
+    std::vector<Node*> pieces;
+    for (size_t i = 0; i < furniture.pieces.size(); ++i) {
+        Node* piece = room->CreateChild(fmt::format("Piece {}", i + 1));
+        looks::BuildPiece(*piece, furniture.pieces[i]);
         piece->SetActive(false);
+        pieces.push_back(piece);
     }
+    looks::SeatPieces(pieces, furniture.pieces);
     room->AddComponent<PickVolume>(glm::vec3(0.0f, looks::kRoomHeight * 0.5f, 0.0f),
                                    glm::vec3(looks::kRoomWidth, looks::kRoomHeight, looks::kRoomDepth));
     auto* behaviour = room->AddComponent<Room>();
@@ -91,12 +96,13 @@ Node* BuildRoom(Node& manager, int r) {
     eff->AddComponent<Flash>();
     eff->SetActive(false);
     behaviour->eff = eff;
-    looks::RoomLamp(*room->CreateChild("Lamp"), r);
+    looks::RoomLamp(*room->CreateChild("Lamp"), furniture.theme);
     room->SetActive(false);  // the interface shows the unlocked rooms
     return room;
 }
 
-void BuildHomeScene(Scene& scene, const Layout& layout, const Layout& daily, const Clock& clock) {
+void BuildHomeScene(Scene& scene, const Layout& layout, const Layout& daily,
+                    const looks::HomeFurniture& furniture, const Clock& clock) {
     Engine& e = scene.GetEngine();
     AddManagers(scene);
     scene.CreateNode("Save")->AddComponent<Save>();
@@ -112,7 +118,7 @@ void BuildHomeScene(Scene& scene, const Layout& layout, const Layout& daily, con
 
     Node* manager = scene.CreateNode("RoomManager");
     std::vector<Node*> rooms;
-    for (int r = 0; r < rules::kRoomCount; ++r) rooms.push_back(BuildRoom(*manager, r));
+    for (int r = 0; r < rules::kRoomCount; ++r) rooms.push_back(BuildRoom(*manager, r, furniture[size_t(r)]));
 
     BuiltNodes built = layout.Build(scene);
     Node* canvas = scene.Find("Canvas");
@@ -183,10 +189,12 @@ void BuildHomeScene(Scene& scene, const Layout& layout, const Layout& daily, con
 void RegisterHomeScene(Engine& engine, const Clock& clock) {
     std::shared_ptr<const Layout> layout = Layout::Load(engine.app.assetsDir + "/ui/home.json");
     std::shared_ptr<const Layout> daily = LoadDailyLayout(engine);
+    std::shared_ptr<const looks::HomeFurniture> furniture = looks::LoadFurniture(engine.app.assetsDir);
     layout->RegisterTemplates(engine);
     RegisterHomeTemplates(engine);
-    engine.scenes.Register(
-        1, "Build", [layout, daily, clock](Scene& scene) { BuildHomeScene(scene, *layout, *daily, clock); });
+    engine.scenes.Register(1, "Build", [layout, daily, furniture, clock](Scene& scene) {
+        BuildHomeScene(scene, *layout, *daily, *furniture, clock);
+    });
 }
 
 }  // namespace sn::content

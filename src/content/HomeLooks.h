@@ -1,28 +1,28 @@
 #pragma once
 #include <glm/glm.hpp>
 
+#include "rules/Furniture.h"
+
 namespace sn {
 class Node;
 class Scene;
 }  // namespace sn
 
-// How the home looks: five furnished rooms stacked on a map, each a lit diorama of its own theme,
-// and the pieces bought for them, each in its place. The home logic never depends on any of it.
+// How the home looks: five rooms stacked on a map, each a lit diorama in its own colours (the
+// furniture in them is built from its models, FurnitureLooks.h). The home logic never depends on any of it.
 namespace sn::content::looks {
 
 // A room's inside, in its node's space: the floor at y 0, the back wall at +Z (away from the camera).
-inline constexpr float kRoomWidth = 2.1f;
-inline constexpr float kRoomHeight = 1.0f;
-inline constexpr float kRoomDepth = 0.95f;
+inline constexpr float kRoomWidth = rules::kRoomWidth;
+inline constexpr float kRoomHeight = rules::kRoomHeight;
+inline constexpr float kRoomDepth = rules::kRoomDepth;
 // How far the home camera looks down on the rooms, in degrees.
 inline constexpr float kHomePitch = 15.0f;
 
-// Walls, floor, window and trim of room 0 to 4.
-void RoomShell(Node& shell, int room);
-// Furniture number f (from 1) of a room: its picture in its place.
-void RoomPiece(Node& piece, int room, int f);
+// Walls, floor, window and trim of room 0 to 4 in the room's colours.
+void RoomShell(Node& shell, int room, const rules::RoomTheme& theme);
 // The room's own lamp, near its ceiling.
-void RoomLamp(Node& lamp, int room);
+void RoomLamp(Node& lamp, const rules::RoomTheme& theme);
 // The sparkle where coins are collected or a piece is placed.
 void Sparkle(Node& effect, glm::vec4 colour, float size);
 void HomeLights(Scene& scene);

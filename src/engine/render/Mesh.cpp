@@ -159,6 +159,13 @@ Mesh Mesh::Cylinder(float radius, float height, int segments) {
         segments);
 }
 
+Mesh Mesh::Cone(float radius, float height, int segments) {
+    const float r = std::max(radius, 1e-6f), h = std::max(height, 0.0f) * 0.5f;
+    // The side's normal leans up by as much as the side leans in.
+    const glm::vec2 n = glm::normalize(glm::vec2(2.0f * h, r));
+    return Lathe({{{0, -h, 0, -1}, {r, -h, 0, -1}}, {{r, -h, n.x, n.y}, {0, h, n.x, n.y}}}, segments);
+}
+
 Mesh Mesh::RoundedCylinder(float radius, float height, float edgeRadius, int segments, int edgeSegments) {
     const float r = std::max(radius, 1e-6f), h = std::max(height, 0.0f) * 0.5f;
     const float e = std::clamp(edgeRadius, 0.0f, std::min(r, h));

@@ -25,6 +25,8 @@ class Mesh {
     // A box whose edges and corners are rounded by radius (clamped to half the smallest side).
     static Mesh RoundedBox(const glm::vec3& size, float radius, int cornerSegments = 4);
     static Mesh Cylinder(float radius, float height, int segments = 40);
+    // Its base at -height / 2, its point at +height / 2.
+    static Mesh Cone(float radius, float height, int segments = 24);
     // A cylinder with its rim edges rounded by edgeRadius: a puck or a game piece.
     static Mesh RoundedCylinder(float radius, float height, float edgeRadius, int segments = 40,
                                 int edgeSegments = 4);

@@ -38,7 +38,9 @@ TEST(CatalogueTest, PricesNeverFallWithinARoomOrFromOneRoomToTheNext) {
     }
 }
 
-// Every picture the catalogue names is one the artwork pipeline makes.
+// Every picture the catalogue names is one the artwork pipeline makes: the furniture's are drawn from
+// the rooms' models as <room word>_<f> (FurnitureTest holds a model for every piece), the others
+// are in the artwork manifest.
 TEST(CatalogueTest, EveryPictureIsInTheArtworkManifest) {
     rules::Catalogue c;
     ASSERT_TRUE(rules::ReadCatalogue(ShippedCatalogue(), rules::ReadMode::Strict, c).Ok());
@@ -52,7 +54,7 @@ TEST(CatalogueTest, EveryPictureIsInTheArtworkManifest) {
         ASSERT_EQ(int(c.sp[r].size()), rules::kRoomPieces[r]);
         for (int f = 1; f <= rules::kRoomPieces[r]; ++f) {
             EXPECT_EQ(c.sp[r][f - 1], fmt::format("{}_{}", kRoomWords[r], f));
-            EXPECT_TRUE(known(c.sp[r][f - 1])) << c.sp[r][f - 1];
+            EXPECT_FALSE(known(c.sp[r][f - 1])) << c.sp[r][f - 1] << " is drawn from its model, not from artwork";
         }
     }
     for (const auto* table : {&c.get, &c.getMask, &c.illustrationsLock, &c.illustrationsUnlock}) {
