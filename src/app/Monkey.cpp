@@ -183,8 +183,14 @@ void Monkey::Check() {
         return Finding(
             fmt::format("\"Illustrations\" went back from {} to {}", illustrations_, illustrations));
     illustrations_ = illustrations;
+    // A new day is a new sign-in, or the home's clearing of the day's keys at the first visit after
+    // midnight (before the sign-in is taken).
     const std::string day = p.GetString("signInTime");
-    if (day != day_) {
+    bool cleared = true;
+    for (const char* key : {"Daily0", "Daily1", "Daily2", "Daily3", "Levels", "UseProp", "AD", "Purchase"})
+        cleared = cleared && !p.HasKey(key);
+    if (day != day_ || cleared) {
+        signIns_ += day != day_ && !day.empty();
         day_ = day;
         daily_.clear();
     }
@@ -217,8 +223,9 @@ void Monkey::Finding(const std::string& what) {
 }
 
 std::string Monkey::Summary() const {
-    return fmt::format("monkey: seed {}, {} actions, {} levels won, {} purchases, {} collections, {} ads",
-                       seed_, taps_, levels_, purchases_, collections_, ads_);
+    return fmt::format(
+        "monkey: seed {}, {} actions, {} levels won, {} purchases, {} collections, {} ads, {} sign-ins",
+        seed_, taps_, levels_, purchases_, collections_, ads_, signIns_);
 }
 
 }  // namespace sn::app
