@@ -18,7 +18,13 @@ int PayCoins(Engine& engine, int coins) {
     const std::int64_t sum = std::int64_t(balance) + coins;
     const int stored =
         int(std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    // Every coin the day's sign-in and tasks have paid, stored with the balance: with the other
+    // totals it explains the balance.
+    const std::int64_t paid = std::int64_t(std::max(0, prefs.GetInt("DailyPaid", 0))) + std::max(0, coins);
+    prefs.Begin();
     prefs.SetInt("Coin", stored);
+    prefs.SetInt("DailyPaid", int(std::min<std::int64_t>(paid, std::numeric_limits<int>::max())));
+    prefs.Commit();
     return stored;
 }
 
