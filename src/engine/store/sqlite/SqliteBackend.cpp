@@ -383,6 +383,7 @@ bool SqliteBackend::CanWrite() {
         }
     }
     lastError_ = "the file can only be read for now";
+    lastErrorPasses_ = false;
     return false;
 }
 
@@ -490,7 +491,7 @@ bool SqliteBackend::Step(sqlite3_stmt* statement) {
     if (inTransaction_ && transactionFailed_) return false;
     const int rc = sqlite3_step(statement);
     const bool ok = rc == SQLITE_DONE;
-    if (!ok) lastError_ = sqlite3_errmsg(db_);
+    if (!ok) NoteError(rc);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (inTransaction_) {
@@ -499,6 +500,11 @@ bool SqliteBackend::Step(sqlite3_stmt* statement) {
         checkpointer_->NoteCommit();
     }
     return ok;
+}
+
+void SqliteBackend::NoteError(int rc) {
+    lastError_ = sqlite3_errmsg(db_);
+    lastErrorPasses_ = (rc & 0xff) == SQLITE_BUSY;
 }
 
 bool SqliteBackend::Begin() {
@@ -510,7 +516,7 @@ bool SqliteBackend::Begin() {
     const int rc = sqlite3_step(begin_);
     sqlite3_reset(begin_);
     if (rc != SQLITE_DONE) {
-        lastError_ = sqlite3_errmsg(db_);
+        NoteError(rc);
         return false;
     }
     inTransaction_ = true;
@@ -531,7 +537,7 @@ bool SqliteBackend::Commit() {
     const int rc = sqlite3_step(commit_);
     sqlite3_reset(commit_);
     if (rc != SQLITE_DONE) {
-        lastError_ = sqlite3_errmsg(db_);
+        NoteError(rc);
         Rollback();
         return false;
     }
