@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <climits>
-#include <deque>
 #include <fstream>
 #include <numeric>
 #include <random>
@@ -175,16 +174,21 @@ std::string LogPath(const std::string& data) {
     return data + ".game.log";
 }
 
-// The last lines of a round's log.
+// What a round's log says went wrong: from a sanitizer's report its first lines, else the last lines.
 std::string LogTail(const std::string& data) {
     std::ifstream in(LogPath(data));
-    std::deque<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-        lines.push_back(line);
-        if (lines.size() > 8) lines.pop_front();
-    }
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    size_t from = lines.size() > 8 ? lines.size() - 8 : 0, to = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find("Sanitizer") != std::string::npos ||
+            lines[i].find("runtime error") != std::string::npos) {
+            from = i;
+            to = std::min(lines.size(), i + 24);
+            break;
+        }
     std::string tail;
-    for (const std::string& line : lines) tail += "\n    " + line;
+    for (size_t i = from; i < to; ++i) tail += "\n    " + lines[i];
     return tail;
 }
 
