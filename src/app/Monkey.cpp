@@ -112,7 +112,7 @@ void Monkey::Act() {
                       !GameControl::instance->floor.empty();
     const bool home = scene == "Build";
     const int roll = std::uniform_int_distribution<int>(0, 99)(random_);
-    const int floors = game ? 70 : 0, drags = home ? 25 : 0, points = 10;
+    const int floors = game ? 85 : 0, drags = home ? 25 : 0, points = game ? 5 : 10;
     if (roll < floors) {
         const auto& all = GameControl::instance->floor;
         const size_t i = std::uniform_int_distribution<size_t>(0, all.size() - 1)(random_);
@@ -162,8 +162,19 @@ void Monkey::Check() {
     }
     PreferenceStore& p = engine_.Prefs();
     SaveStore& s = engine_.Saves();
-    if (const int coins = p.GetInt("Coin", 0); coins < 0)
-        return Finding(fmt::format("\"Coin\" is {}", coins));
+    const int coins = p.GetInt("Coin", 0);
+    if (coins < 0) return Finding(fmt::format("\"Coin\" is {}", coins));
+    // Every change of the balance is stored with a total of its kind; the balance must stay what they
+    // explain (less what the store held before the run).
+    const int won = p.GetInt("WonCoins", 0), income = p.GetInt("CollectedPaid", 0),
+              daily = p.GetInt("DailyPaid", 0), spent = p.GetInt("Spent", 0);
+    const long long unexplained = (long long)coins - ((long long)won + income + daily - spent);
+    if (!unexplained_) unexplained_ = unexplained;
+    if (unexplained != *unexplained_)
+        return Finding(fmt::format(
+            "\"Coin\" is {}, which levels won ({}), income ({}), sign-ins and tasks ({}) less pieces ({}) do "
+            "not explain ({} off)",
+            coins, won, income, daily, spent, unexplained - *unexplained_));
     if (Save* save = Save::instance) {
         for (int r = 0; r < 5; ++r) {
             std::vector<int> all = save->Pool(r);
@@ -183,8 +194,14 @@ void Monkey::Check() {
         return Finding(
             fmt::format("\"Illustrations\" went back from {} to {}", illustrations_, illustrations));
     illustrations_ = illustrations;
+    // A new day is a new sign-in, or the home's clearing of the day's keys at the first visit after
+    // midnight (before the sign-in is taken).
     const std::string day = p.GetString("signInTime");
-    if (day != day_) {
+    bool cleared = true;
+    for (const char* key : {"Daily0", "Daily1", "Daily2", "Daily3", "Levels", "UseProp", "AD", "Purchase"})
+        cleared = cleared && !p.HasKey(key);
+    if (day != day_ || cleared) {
+        signIns_ += day != day_ && !day.empty();
         day_ = day;
         daily_.clear();
     }
@@ -217,8 +234,9 @@ void Monkey::Finding(const std::string& what) {
 }
 
 std::string Monkey::Summary() const {
-    return fmt::format("monkey: seed {}, {} actions, {} levels won, {} purchases, {} collections, {} ads",
-                       seed_, taps_, levels_, purchases_, collections_, ads_);
+    return fmt::format(
+        "monkey: seed {}, {} actions, {} levels won, {} purchases, {} collections, {} ads, {} sign-ins",
+        seed_, taps_, levels_, purchases_, collections_, ads_, signIns_);
 }
 
 }  // namespace sn::app

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/frame/FrameSession.h"
 #include "engine/store/DataDir.h"
+#include "state/Clock.h"
 
 namespace sn::app {
 
@@ -45,6 +46,14 @@ bool Session::Start() {
     co.level = options_.level;
     co.demo = options_.demo;
     co.mixer = mixer_;
+    if (options_.monkey) {
+        // A wall clock on game time from an hour before a universal-time midnight: the sign-in's new
+        // day comes within every run of more than an hour, whenever it runs.
+        const std::int64_t start = Clock::FromCivil(2026, 12, 31, 23, 0, 0);
+        co.clock.utcTicks = [&engine, start] {
+            return start + std::int64_t(engine.time.GameTime() * double(Clock::kTicksPerSecond));
+        };
+    }
     content::Register(engine, co);
     if (!content::Start(engine, co)) {
         LogError("no scene to start");

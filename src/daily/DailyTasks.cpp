@@ -137,7 +137,7 @@ void DailyTasks::GetCoin() {
     // pays it twice.
     e.Prefs().Begin();
     e.Prefs().SetString(kClaims[index], "true");
-    Coins::Pay(e.Prefs(), reward);
+    Coins::Pay(e.Prefs(), reward, "DailyPaid");
     e.Prefs().Commit();
     if (AudioManager* audio = AudioManager::Instance) audio->PlaySound("getCoin");
     DailyInterface* ui = DailyInterface::instance;

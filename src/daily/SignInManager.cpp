@@ -149,7 +149,7 @@ void SignInManager::Pay(int coins) {
     PreferenceStore& prefs = GetEngine().Prefs();
     prefs.Begin();
     prefs.SetString("signInTime", Clock::FormatUtcDate(stamp));
-    Coins::Pay(GetEngine().Prefs(), coins);
+    Coins::Pay(GetEngine().Prefs(), coins, "DailyPaid");
     prefs.Commit();
     DailyInterface* ui = DailyInterface::instance;
     if (ui) ui->CoinBurst();

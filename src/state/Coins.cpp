@@ -15,9 +15,13 @@ int Added(const PreferenceStore& prefs, long long delta) {
     return int(std::clamp<long long>((long long)Balance(prefs) + delta, INT_MIN, INT_MAX));
 }
 
-int Pay(PreferenceStore& prefs, long long coins) {
+int Pay(PreferenceStore& prefs, int coins, const char* total) {
     const int balance = Added(prefs, coins);
+    const long long paid = (long long)std::max(0, prefs.GetInt(total, 0)) + std::max(0, coins);
+    prefs.Begin();
     prefs.SetInt("Coin", balance);
+    prefs.SetInt(total, int(std::min<long long>(paid, INT_MAX)));
+    prefs.Commit();
     return balance;
 }
 

@@ -13,7 +13,7 @@ namespace sn {
 namespace {
 using T = PreferenceKey::Type;
 using A = PreferenceKey::Absent;
-constexpr std::array<PreferenceKey, 25> kKeys = {{
+constexpr std::array<PreferenceKey, 27> kKeys = {{
     {"Coin", T::Int, A::HasKey, 0},
     {"nowLevel", T::Int, A::Default, 1},
     {"Levels", T::Int, A::Default, 0},
@@ -43,6 +43,9 @@ constexpr std::array<PreferenceKey, 25> kKeys = {{
     {"WonCoins", T::Int, A::Default, 0},
     {"WonLevel", T::Int, A::Presence},
     {"WonTitle", T::Int, A::Presence},
+    // Coins the sign-in and the tasks have paid, and coins pieces have cost.
+    {"DailyPaid", T::Int, A::Default, 0},
+    {"Spent", T::Int, A::Default, 0},
 }};
 }  // namespace
 
@@ -56,7 +59,7 @@ struct Range {
     double least, most;
 };
 // The values whose meaning bounds them; the others may hold any value of their type.
-constexpr std::array<Range, 11> kRanges = {{
+constexpr std::array<Range, 13> kRanges = {{
     {"Coin", 0, INT_MAX},
     {"nowLevel", 1, rules::kMaxLevel},
     {"Levels", 0, INT_MAX},
@@ -67,6 +70,8 @@ constexpr std::array<Range, 11> kRanges = {{
     {"PaidPieces", 0, INT_MAX},
     {"CollectedPaid", 0, INT_MAX},
     {"WonCoins", 0, INT_MAX},
+    {"DailyPaid", 0, INT_MAX},
+    {"Spent", 0, INT_MAX},
     {"SilhouettesSchedule", 0, 1},
 }};
 

@@ -117,6 +117,14 @@ int Save::PlacedCount() {
     return placed;
 }
 
+namespace {
+// Every coin pieces have cost: with the totals paid in, it explains the balance.
+void AddSpent(PreferenceStore& p, int price) {
+    const long long spent = (long long)std::max(0, p.GetInt("Spent", 0)) + std::max(0, price);
+    p.SetInt("Spent", int(std::min<long long>(spent, INT_MAX)));
+}
+}  // namespace
+
 std::optional<Save::Bought> Save::Buy(int room, int index, int price, int incomeGain) {
     if (room < 0 || room >= rules::kRoomCount || index < 0 || size_t(index) >= Offer(room).size()) {
         LogErrorF("save: no piece to buy at position {} of room {}'s offer", index, room + 1);
@@ -151,6 +159,7 @@ std::optional<Save::Bought> Save::Buy(int room, int index, int price, int income
     const int coins = Coins::Added(p, -(long long)price);
     p.Begin();
     p.SetInt("Coin", coins);
+    AddSpent(p, price);
     p.SetInt("PaidPieces", PlacedCount());
     p.Commit();
     return bought;
@@ -170,6 +179,7 @@ void Save::SettlePurchase() {
     if (paid == placed - 1) {
         const int price = std::max(0, GetEngine().Saves().ReadInt("PiecePrice", 0));
         p.SetInt("Coin", Coins::Added(p, -(long long)price));
+        AddSpent(p, price);
         LogInfoF("save: the last purchase was stopped before its {} coins were taken; taken now", price);
     } else {
         // A store lost or damaged apart from the other: the lists hold what the player has.

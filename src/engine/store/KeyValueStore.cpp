@@ -31,7 +31,7 @@ KeyValueStore::KeyValueStore(std::unique_ptr<StoreBackend> backend) : backend_(s
         // Whatever the store still holds may be all the player has: writing start values or a partial
         // picture over it would lose it for good, so this run leaves it exactly as it is.
         readOnly_ = true;
-        notSavingNews_ = true;
+        notSavingNews_ = newsRaised_ = true;
         LogErrorF(
             "store {}: could not be read in full ({}; {} values loaded); it is left untouched and "
             "nothing is written to it this session",
@@ -150,18 +150,25 @@ void KeyValueStore::Flush() {
 void KeyValueStore::Note(bool ok, std::string_view key) {
     if (!ok) {
         successesSinceFailure_ = 0;
+        // A lock held a moment too long is no news for the player; a file that refuses writes is.
+        const bool passes = backend_->LastErrorPasses();
+        if (!passes && !newsRaised_) notSavingNews_ = newsRaised_ = true;
         if (!failing_) {
             failing_ = true;
-            notSavingNews_ = true;
-            LogErrorF(
+            const std::string line = fmt::format(
                 "store {}: writing {} failed ({}); the game keeps its values in memory and stores them "
                 "once writes work again",
                 backend_->Describe(), key, backend_->LastError());
+            if (passes)
+                LogWarn(line);
+            else
+                LogError(line);
         }
         return;
     }
     if (failing_ && unsaved_.empty() && ++successesSinceFailure_ >= kSuccessesToRecover) {
         failing_ = false;
+        newsRaised_ = false;
         LogInfoF("store {}: writes are stored again", backend_->Describe());
     }
 }

@@ -91,6 +91,7 @@ class KeyValueStore {
     bool transactionFailed_ = false;
     bool failing_ = false;
     bool notSavingNews_ = false;
+    bool newsRaised_ = false;  // in the present outage
     int successesSinceFailure_ = 0;
 };
 

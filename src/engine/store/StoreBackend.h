@@ -36,6 +36,9 @@ class StoreBackend {
     virtual bool Commit() = 0;
     // Why the last call that returned false failed, for log lines.
     virtual std::string LastError() const = 0;
+    // Whether that failure passes by itself: a lock another connection held a moment too long (the
+    // file's own checkpoint under a heavy load), not a file or folder that refuses writes.
+    virtual bool LastErrorPasses() const { return false; }
     // Tidies up at a calm moment (pause, quit): folds logs into the main file. Writes are durable without it.
     virtual void Flush() = 0;
     // Where the rows live, for log lines.

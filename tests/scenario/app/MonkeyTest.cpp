@@ -30,6 +30,8 @@ TEST(MonkeyTest, TwoHoursOfRandomTapsFindNothing) {
     EXPECT_EQ(r.status, 0) << r.out;
     EXPECT_NE(summary.find(" levels won"), std::string::npos);
     EXPECT_EQ(summary.find(" 0 levels won"), std::string::npos) << summary;
+    EXPECT_NE(summary.find(" 2 sign-ins"), std::string::npos)
+        << "the first day's and the next's: " << summary;
 }
 
 }  // namespace

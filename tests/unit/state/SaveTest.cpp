@@ -82,7 +82,7 @@ TEST_F(SaveTestF, FreshInstallPreferenceDefaults) {
         EXPECT_FALSE(prefs().HasKey(key)) << key;
     EXPECT_EQ(PreferenceKeys::Find("SilhouettesSchedule")->type, PreferenceKey::Type::Float);
     EXPECT_EQ(PreferenceKeys::Find("LastTime")->absent, PreferenceKey::Absent::Now);
-    EXPECT_EQ(PreferenceKeys::All().size(), 25u);
+    EXPECT_EQ(PreferenceKeys::All().size(), 27u);
     EXPECT_EQ(PreferenceKeys::Find("Unknown"), nullptr);
 }
 

@@ -384,6 +384,7 @@ bool SqliteBackend::CanWrite() {
         }
     }
     lastError_ = "the file can only be read for now";
+    lastErrorPasses_ = false;
     return false;
 }
 
@@ -491,7 +492,7 @@ bool SqliteBackend::Step(sqlite3_stmt* statement) {
     if (inTransaction_ && transactionFailed_) return false;
     const int rc = sqlite3_step(statement);
     const bool ok = rc == SQLITE_DONE;
-    if (!ok) lastError_ = sqlite3_errmsg(db_);
+    if (!ok) NoteError(rc);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
     if (inTransaction_) {
@@ -500,6 +501,11 @@ bool SqliteBackend::Step(sqlite3_stmt* statement) {
         checkpointer_->NoteCommit();
     }
     return ok;
+}
+
+void SqliteBackend::NoteError(int rc) {
+    lastError_ = sqlite3_errmsg(db_);
+    lastErrorPasses_ = (rc & 0xff) == SQLITE_BUSY;
 }
 
 bool SqliteBackend::Begin() {
@@ -511,7 +517,7 @@ bool SqliteBackend::Begin() {
     const int rc = sqlite3_step(begin_);
     sqlite3_reset(begin_);
     if (rc != SQLITE_DONE) {
-        lastError_ = sqlite3_errmsg(db_);
+        NoteError(rc);
         return false;
     }
     inTransaction_ = true;
@@ -532,7 +538,7 @@ bool SqliteBackend::Commit() {
     const int rc = sqlite3_step(commit_);
     sqlite3_reset(commit_);
     if (rc != SQLITE_DONE) {
-        lastError_ = sqlite3_errmsg(db_);
+        NoteError(rc);
         Rollback();
         return false;
     }

@@ -54,6 +54,7 @@ class SqliteBackend final : public StoreBackend {
     bool Begin() override;
     bool Commit() override;
     std::string LastError() const override { return lastError_; }
+    bool LastErrorPasses() const override { return lastErrorPasses_; }
     // Folds the whole log into the file and empties it, on this thread (on pause and quit; it syncs
     // the file, so never call it during play).
     void Flush() override;
@@ -85,6 +86,8 @@ class SqliteBackend final : public StoreBackend {
     template <typename Rows>
     bool Carry(const Rows& rows);
     bool Step(sqlite3_stmt* statement);
+    // Records why a statement failed with rc.
+    void NoteError(int rc);
     void Rollback();
 
     std::filesystem::path path_;
@@ -99,6 +102,7 @@ class SqliteBackend final : public StoreBackend {
     sqlite3_stmt* rollback_ = nullptr;
     std::unique_ptr<SqliteCheckpointer> checkpointer_;
     std::string lastError_;
+    bool lastErrorPasses_ = false;
     SqliteOptions options_;
     bool writable_ = true;
     std::chrono::steady_clock::time_point nextRetry_{};

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <climits>
+#include <fstream>
 #include <numeric>
 #include <random>
 #include <set>
@@ -144,14 +145,38 @@ std::vector<std::string> Invariants(const SaveStore& save, const PreferenceStore
     return wrong;
 }
 
+// Where a round's game writes its log: in the test's folder, beside (not in) the data folder.
+std::string LogPath(const std::string& data) {
+    return data + ".game.log";
+}
+
+// What a round's log says went wrong: from a sanitizer's report its first lines, else the last lines.
+std::string LogTail(const std::string& data) {
+    std::ifstream in(LogPath(data));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    size_t from = lines.size() > 8 ? lines.size() - 8 : 0, to = lines.size();
+    for (size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].find("Sanitizer") != std::string::npos ||
+            lines[i].find("runtime error") != std::string::npos) {
+            from = i;
+            to = std::min(lines.size(), i + 24);
+            break;
+        }
+    std::string tail;
+    for (size_t i = from; i < to; ++i) tail += "\n    " + lines[i];
+    return tail;
+}
+
 // The game with its home bot (or its level bot, playing at the normal pace so that a kill can land
 // in the second between a level's payout and the move to the next), reporting on the pipe.
 std::function<void(int)> Game(const std::string& data, bool levels = false) {
     return [data, levels](int report) {
-        // Straight to the descriptors: the streams still hold this test's buffered output.
-        const int null = open("/dev/null", O_WRONLY);
+        // Straight to the descriptors: the streams still hold this test's buffered output. The log
+        // goes beside the stores, for a round that goes wrong to show.
+        const int log = open(LogPath(data).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(report, 1);
-        dup2(null, 2);
+        dup2(log, 2);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (levels)
             execl(STACKNEST_GAME, STACKNEST_GAME, "--headless", "--data-dir", data.c_str(), "--autoplay",
@@ -273,7 +298,8 @@ TEST(GameCrash, EveryKillLeavesBothStoresWholeAndConsistent) {
         finished += !killed;
         if (!killed && !(furnished && game.Status() == 0))
             failures.push_back(
-                fmt::format("round {}: the game stopped by itself (status {})", round, game.Status()));
+                fmt::format("round {}: the game ({}) stopped by itself (status {}); its log ends:{}", round,
+                            levels ? "levels" : "home", game.Status(), LogTail(data)));
         for (const std::string& line : log.Lines())
             failures.push_back(fmt::format("round {}: logged: {}", round, line));
         if (!dir.FilesStartingWith("prefs.db.corrupt").empty() ||
@@ -298,6 +324,7 @@ TEST(GameCrash, EveryKillLeavesBothStoresWholeAndConsistent) {
     EXPECT_GT(purchases, 0u);
     EXPECT_GT(collections, 0u);
     EXPECT_GT(levelsWon, 0u);
+    std::filesystem::remove(LogPath(data));
 }
 
 // The game with its level bot, killed at random moments while it plays: the level in progress

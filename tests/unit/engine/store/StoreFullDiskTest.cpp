@@ -1,4 +1,5 @@
 #include <signal.h>
+#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <mutex>
@@ -159,6 +160,36 @@ TEST(StoreFullDisk, AStoreThatCannotBeOpenedForWritingLoadsWhatItHoldsAndStoresT
     EXPECT_EQ(again.GetInt("Novice", 0), 1);
     EXPECT_EQ(again.GetString("signInTime"), "2026-12-31");
     EXPECT_TRUE(log.Take().empty());
+}
+
+// Another connection (the checkpoint worker under a heavy load) holding the write lock longer than a
+// commit waits: the refused write is a warning, not an error, the player is not told progress cannot
+// be saved, and the value is stored once the lock goes.
+TEST(StoreFullDisk, AWriteKeptBackByALockHeldTooLongIsAWarningAndIsStoredOnceTheLockGoes) {
+    TempDir dir;
+    SqliteOptions noWorker;
+    noWorker.checkpointAfterCommits = 0;
+    noWorker.checkpointInterval = std::chrono::milliseconds(0);
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    SetLogSink([&](LogLevel level, std::string_view line) { lines.emplace_back(level, std::string(line)); });
+    {
+        PreferenceStore prefs(OpenFile(dir / "prefs.db", noWorker));
+        ASSERT_TRUE(prefs.SetInt("Coin", 1));
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "prefs.db").c_str(), &other), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_FALSE(prefs.SetInt("Coin", 2));
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_FALSE(prefs.TakeNotSavingNews());
+        EXPECT_TRUE(prefs.SetInt("Novice", 1));
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_EQ(lines[0].first, LogLevel::Warn) << lines[0].second;
+        EXPECT_NE(lines[0].second.find("database is locked"), std::string::npos) << lines[0].second;
+    }
+    SetLogSink({});
+    PreferenceStore again(OpenFile(dir / "prefs.db"));
+    EXPECT_EQ(again.GetInt("Coin", 0), 2);
 }
 
 }  // namespace
