@@ -63,6 +63,8 @@ struct Application {
     bool paused = false;
     bool networkReachable = true;  // reported by the platform
     std::string assetsDir;         // the game's data and artwork (levels, catalogue, phrases, textures)
+    // Set by a platform that can vibrate (a phone's browser); empty elsewhere.
+    std::function<void(int milliseconds)> vibrate;
 };
 
 // One engine: clocks, input, scenes and everything that runs in a frame. No globals: objects find
