@@ -134,7 +134,8 @@ EMSCRIPTEN_KEEPALIVE const char* stacknest_status() {
         s["ads"] = {{"ready", sn::AdsManager::instance && sn::AdsManager::instance->IsLoaded()},
                     {"showing", sim && sim->IsShowing()},
                     {"countdown", sim ? sim->CountdownLeft() : 0.0},
-                    {"banner", sim && sim->BannerVisible()}};
+                    {"banner", sim && sim->BannerVisible()},
+                    {"bannerHeight", engine.screen.bannerHeight / ratio}};
         // The music: a pending clip until its file has arrived after the first frame.
         if (const sn::AudioManager* am = sn::AudioManager::Instance; am && am->MusicPlayer) {
             const auto clip = am->MusicPlayer->Clip();

@@ -54,6 +54,9 @@ struct Screen {
     int height = 960;
     float dpiScale = 1.0f;
     ScreenInsets safeInsets;
+    // Pixels above the bottom inset that a shown banner ad covers: the safe area ends above it, so
+    // no control lies under the banner.
+    float bannerHeight = 0.0f;
 };
 
 // Flags the game sets for the platform and the platform sets for the game.

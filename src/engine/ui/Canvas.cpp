@@ -35,6 +35,7 @@ void Canvas::Layout() {
     safeMin_ = -size * 0.5f + glm::vec2(inset(in.left, screen.x), inset(in.bottom, screen.y)) / scale_;
     safeMax_ = glm::max(safeMin_,
                         size * 0.5f - glm::vec2(inset(in.right, screen.x), inset(in.top, screen.y)) / scale_);
+    bannerTop_ = std::min(safeMax_.y, safeMin_.y + std::max(0.0f, s.bannerHeight) / scale_);
     Camera* cam = camera.get();
     if (mode == Mode::Camera && cam) {
         Node& cn = cam->GetNode();
@@ -65,8 +66,8 @@ void Canvas::LayoutChildren(Node& node, glm::vec2 parentSize, glm::vec2 parentPi
         glm::vec2 parentMin = -parentPivot * parentSize;
         glm::vec2 span = parentSize;
         if (onCanvas && r->safeArea) {
-            parentMin = safeMin_;
-            span = safeMax_ - safeMin_;
+            parentMin = r->underBanner ? safeMin_ : glm::vec2(safeMin_.x, bannerTop_);
+            span = safeMax_ - parentMin;
         }
         glm::vec2 aMin = parentMin + r->anchorMin * span;
         glm::vec2 aMax = parentMin + r->anchorMax * span;

@@ -39,6 +39,7 @@ class Canvas : public Component {
     void LayoutChildren(Node& node, glm::vec2 parentSize, glm::vec2 parentPivot, bool onCanvas);
     float scale_ = 1.0f;
     glm::vec2 safeMin_{0.0f}, safeMax_{0.0f};
+    float bannerTop_ = 0.0f;  // the safe area's bottom edge above a shown banner, canvas units
 };
 
 }  // namespace sn

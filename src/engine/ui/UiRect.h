@@ -24,6 +24,9 @@ class UiRect : public Component {
     // of notches and home indicators while a full-screen background leaves it off. Honoured for
     // elements placed directly on a canvas; deeper ones follow their parent.
     bool safeArea = false;
+    // The banner's own strip: it lays out in the safe area as the device gives it, under the part
+    // the banner takes from everything else.
+    bool underBanner = false;
 
     // Set by the layout.
     glm::vec2 Size() const { return size_; }
