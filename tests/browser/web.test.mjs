@@ -190,9 +190,10 @@ test('a stored preference survives a reload, and a garbled entry is skipped with
   assert.deepEqual(errorsIn(lines), []);
   assert.equal((await status(page)).running, true);
 
-  // Another page of the same origin (another path) sees the same stores.
+  // Another page of the same origin (another path) sees the same stores, once it has the game.
   const other = await context.newPage();
   await other.goto(site.url + 'index.html?from=elsewhere');
+  await other.click('#play-here');
   await waitForFirstFrame(other);
   assert.equal(await other.evaluate(() => window.stacknest.getPref('browserTest')), value);
   await context.close();
