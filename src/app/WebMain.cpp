@@ -51,7 +51,8 @@ void Frame() {
 
 // The shown buttons (with the pictures they show) and labels of the scene and of what stays across scenes
 // (the ad overlay), each as [left, top, right, bottom] in CSS pixels of the canvas: the tests check them
-// against the safe area the page gives.
+// against the safe area the page gives. A button is "tappable" when a tap on its middle reaches it
+// (no panel lies over it) and it takes taps: the target-size test measures those.
 nlohmann::json InterfaceRects(sn::Engine& engine, float dpi) {
     nlohmann::json out = nlohmann::json::array();
     sn::Scene* scene = engine.scenes.Active();
@@ -76,6 +77,13 @@ nlohmann::json InterfaceRects(sn::Engine& engine, float dpi) {
             const size_t before = out.size();
             add(b->GetNode(), "button");
             if (out.size() == before) continue;
+            const auto& r = out.back()["rect"];
+            const glm::vec2 middle((float(r[0]) + float(r[2])) * 0.5f * dpi,
+                                   h - (float(r[1]) + float(r[3])) * 0.5f * dpi);
+            const auto hits = engine.events.ElementsUnder(middle);
+            const sn::Node* top = hits.empty() ? nullptr : hits.front();
+            while (top && !top->GetComponent<sn::Button>()) top = top->Parent();
+            out.back()["tappable"] = b->interactable && top == &b->GetNode();
             // What the button shows: its own picture, then its shown faces and icons.
             std::vector<sn::Image*> images;
             b->GetNode().GetComponentsInChildren<sn::Image>(images);
@@ -110,7 +118,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE const char* stacknest_status() {
     nlohmann::json s;
     s["running"] = game && game->running;
-    if (game && game->session) {
+    // After the game has stopped (another tab took over) its scenes are gone: only running is told.
+    if (game && game->running && game->session) {
         sn::Engine& engine = game->session->GetEngine();
         s["frames"] = game->session->Frames();
         s["scene"] = engine.scenes.ActiveName();
@@ -125,7 +134,8 @@ EMSCRIPTEN_KEEPALIVE const char* stacknest_status() {
         s["ads"] = {{"ready", sn::AdsManager::instance && sn::AdsManager::instance->IsLoaded()},
                     {"showing", sim && sim->IsShowing()},
                     {"countdown", sim ? sim->CountdownLeft() : 0.0},
-                    {"banner", sim && sim->BannerVisible()}};
+                    {"banner", sim && sim->BannerVisible()},
+                    {"bannerHeight", engine.screen.bannerHeight / ratio}};
         // The music: a pending clip until its file has arrived after the first frame.
         if (const sn::AudioManager* am = sn::AudioManager::Instance; am && am->MusicPlayer) {
             const auto clip = am->MusicPlayer->Clip();
@@ -169,16 +179,27 @@ EMSCRIPTEN_KEEPALIVE const char* stacknest_status() {
     return Reply().c_str();
 }
 
+// Another tab of the page is taking over: this one saves as on quit and stops for good, so that it
+// writes nothing more; the page lets the other tab have the game once this returns.
+EMSCRIPTEN_KEEPALIVE void stacknest_leave() {
+    if (!game || !game->running) return;
+    game->running = false;
+    emscripten_cancel_main_loop();
+    game->session->Finish();
+    sn::LogInfo("the game moved to another tab; this one has saved and stopped");
+}
+
 // A preference through the player's real store (the storage test writes one, reloads, reads it).
 EMSCRIPTEN_KEEPALIVE int stacknest_set_pref(const char* key, const char* value) {
-    if (!game || !game->session || !key || !value) return 0;
+    // A game that has stopped holds no claim on the stores any more: another tab owns them.
+    if (!game || !game->running || !key || !value) return 0;
     return game->session->GetEngine().Prefs().SetString(key, value) ? 1 : 0;
 }
 
 // The preference as JSON: a string, a number (the settings are ints), or null when it is not set.
 EMSCRIPTEN_KEEPALIVE const char* stacknest_get_pref(const char* key) {
     nlohmann::json v;
-    if (game && game->session && key) {
+    if (game && game->running && key) {
         const sn::PreferenceStore& prefs = game->session->GetEngine().Prefs();
         switch (prefs.TypeOf(key).value_or(sn::StoreType::String)) {
             case sn::StoreType::Int:

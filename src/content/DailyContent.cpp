@@ -168,7 +168,7 @@ DailyPanels AddDailyPanels(const Layout& layout, Node& canvas, const Clock& cloc
         p.continueBtn = Part<Node>(layout, *p.set, "Continue");
         for (const char* member : {"Sound", "Music", "Vibration", "Language"})
             if (Node* n = Part<Node>(layout, *p.set, member)) p.setMember.push_back(n);
-        for (const char* face : {"Sound/Face", "Music/Face", "Vibration/Face"})
+        for (const char* face : {"Sound/Face", "Music/Face", "Vibration/Face", "Language/Face"})
             if (Image* img = Part<Image>(layout, *p.set, face)) p.setImg.push_back(img);
     }
     p.setSp = {Picture("Icon_SoundOn"),  Picture("Icon_SoundOff"),    Picture("Icon_MusicOn"),

@@ -40,7 +40,7 @@ struct DailyPanels {
     Node* taskPoint = nullptr;
     Node* illPoint = nullptr;
     std::vector<Node*> setMember;  // sound, music, vibration, language
-    std::vector<Image*> setImg;    // faces: sound, music, vibration
+    std::vector<Image*> setImg;    // faces: sound, music, vibration, language
     std::vector<Node*> hook;       // check marks: Chinese, English
     std::vector<Image*> countryIcon;
     std::vector<Sprite> setSp;          // sound on/off, music on/off, vibration on/off

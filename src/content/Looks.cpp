@@ -195,11 +195,12 @@ void Piece(Node& piece, const std::string& tag) {
     r->material.specular = 0.35f;
     r->material.shininess = 48.0f;
     r->material.vertexLit = true;
-    // The mark sits on the side that faces the camera.
+    // The mark sits on the side band that faces the camera, low enough that the piece above never
+    // covers it, and as big as the band allows.
     Node* mark = piece.CreateChild("Mark");
-    mark->SetLocalPosition({0.0f, 0.062f, -0.285f});
+    mark->SetLocalPosition({0.0f, 0.05f, -0.305f});
     // All marks share one picture (4 x 3 cells), so the marks of a board are one draw.
-    auto* s = AddSprite(*mark, "Marks", {0.11f, 0.11f}, true);
+    auto* s = AddSprite(*mark, "Marks", {0.13f, 0.13f}, true);
     if (const TagLook* l = Find(tag))
         s->uvRect = {float(l->mark % 4) / 4.0f, float(l->mark / 4) / 3.0f, 0.25f, 1.0f / 3.0f};
     const bool light = tag == "White" || tag == "Yellow" || tag == "Cyan";

@@ -54,6 +54,9 @@ struct Screen {
     int height = 960;
     float dpiScale = 1.0f;
     ScreenInsets safeInsets;
+    // Pixels above the bottom inset that a shown banner ad covers: the safe area ends above it, so
+    // no control lies under the banner.
+    float bannerHeight = 0.0f;
 };
 
 // Flags the game sets for the platform and the platform sets for the game.
@@ -66,6 +69,8 @@ struct Application {
     // Set by the headless platform: background work is waited for as it is handed over (Worker), so a
     // run on the virtual clock repeats exactly.
     bool waitForWorkers = false;
+    // Set by a platform that can vibrate (a phone's browser); empty elsewhere.
+    std::function<void(int milliseconds)> vibrate;
 };
 
 // One engine: clocks, input, scenes and everything that runs in a frame. No globals: objects find

@@ -25,7 +25,8 @@
 namespace sn {
 
 namespace {
-constexpr glm::vec4 kUnaffordable{1.0f, 0.0f, 0.0f, 1.0f};
+// Light enough to read at 4.5:1 on the price buttons' dark faces.
+constexpr glm::vec4 kUnaffordable{1.0f, 0.64f, 0.64f, 1.0f};
 constexpr glm::vec4 kDiscountAffordable{1.0f, 0.67058825f, 0.44313726f, 1.0f};
 constexpr glm::vec4 kFullAffordable{1.0f, 1.0f, 1.0f, 1.0f};
 }  // namespace

@@ -76,6 +76,14 @@ void SetPicture(UIManager& ui, size_t icon, size_t sprite) {
     ui.countryIcon[icon]->SetNativeSize();
 }
 
+// The settings' language button wears the flag of the language in use.
+constexpr size_t kLanguageFace = 3;
+void ShowLanguageFace(UIManager& ui, bool chinese) {
+    const size_t sprite = chinese ? 1 : 3;
+    if (kLanguageFace < ui.setImg.size() && ui.setImg[kLanguageFace] && sprite < ui.countryIconSp.size())
+        ui.setImg[kLanguageFace]->sprite = ui.countryIconSp[sprite];
+}
+
 void Show(const std::vector<Node*>& nodes, size_t i, bool shown) {
     if (i < nodes.size() && nodes[i]) nodes[i]->SetActive(shown);
 }
@@ -102,6 +110,8 @@ void ButtonControl::Set() {
     Replay(ui->setOpenTween);
     PreferenceStore& p = GetEngine().Prefs();
     for (const Toggle* t : {&kMusic, &kSound, &kVibrations}) ShowToggle(*ui, *t, On(p, t->key));
+    if (const Localization* loc = Localization::Instance)
+        ShowLanguageFace(*ui, loc->languageIsChinese == Language::CN);
 }
 
 void ButtonControl::Music() {
@@ -133,6 +143,7 @@ void ButtonControl::LanguageStatus() {
     UIManager* ui = UIManager::instance;
     Localization* loc = Localization::Instance;
     if (!ui || !loc) return;
+    ShowLanguageFace(*ui, loc->languageIsChinese == Language::CN);
     if (loc->languageIsChinese == Language::CN) {
         SetPicture(*ui, 0, 1);
         SetPicture(*ui, 1, 2);

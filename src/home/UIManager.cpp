@@ -11,7 +11,9 @@
 #include "engine/store/SaveStore.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/UiRect.h"
 #include "home/Build.h"
 #include "home/DragMap.h"
 #include "services/DataManager.h"
@@ -32,6 +34,35 @@ void UIManager::OnDestroyed() {
     if (instance == this) instance = nullptr;
     if (HomeInterface::instance == this) HomeInterface::instance = nullptr;
     if (DailyInterface::instance == this) DailyInterface::instance = nullptr;
+}
+
+// The guide's pill under the hand stays whole on the screen: moved sideways where it would run off
+// an edge (the hand at the top-right Return), and above the hand where below it would reach the
+// banner (the hand on Play).
+void UIManager::OnLateFrame() {
+    if (!hand || !handText || !hand->ActiveInHierarchy()) return;
+    Node* pill = handText->GetNode().Parent();
+    const UiRect* pillRect = pill ? pill->GetComponent<UiRect>() : nullptr;
+    const UiRect* handRect = hand->GetComponent<UiRect>();
+    const Canvas* canvas = pillRect ? pillRect->OwningCanvas() : nullptr;
+    glm::vec2 lo, hi, handLo, handHi;
+    if (!handRect || !canvas || canvas->ScaleFactor() <= 0.0f || !pillRect->ScreenRect(lo, hi) ||
+        !handRect->ScreenRect(handLo, handHi))
+        return;
+    const Screen& s = GetEngine().screen;
+    const float scale = canvas->ScaleFactor();
+    const float left = s.safeInsets.left, right = float(s.width) - s.safeInsets.right;
+    const float floor = s.safeInsets.bottom + s.bannerHeight;
+    const glm::vec2 size = hi - lo;
+    const float gap = 10.0f * scale;
+    const float centre = (handLo.x + handHi.x) * 0.5f;
+    const float fitted = size.x >= right - left
+                             ? (left + right) * 0.5f
+                             : std::clamp(centre, left + size.x * 0.5f, right - size.x * 0.5f);
+    const bool above = handLo.y - gap - size.y < floor;
+    // Offsets from the hand's bottom edge, where the layout hangs the pill.
+    const float y = above ? (handHi.y - handLo.y) + gap + size.y : -gap;
+    pill->SetLocalPosition({(fitted - centre) / scale, y / scale, 0.0f});
 }
 
 int UIManager::LastRoom() const {

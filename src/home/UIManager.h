@@ -72,6 +72,7 @@ class UIManager : public CanvasControl, public HomeInterface, public DailyInterf
 
     void OnCreated() override;
     void OnSceneStart() override;
+    void OnLateFrame() override;
     void OnDestroyed() override;
 
     void RefreshAdBtn(bool isLoaded) override;

@@ -1,5 +1,8 @@
 #include "puzzle/GameControl.h"
 
+#include <string_view>
+#include <utility>
+
 #include <fmt/format.h>
 
 #include "engine/Engine.h"
@@ -51,7 +54,14 @@ void GameControl::OnSceneStart() {
 }
 
 void GameControl::PlaySound(const char* name) {
-    if (AudioManager::Instance) AudioManager::Instance->PlaySound(name);
+    AudioManager* audio = AudioManager::Instance;
+    if (!audio) return;
+    audio->PlaySound(name);
+    // A merge, a win and a refused move are felt as well as heard.
+    static constexpr std::pair<std::string_view, int> kVibrations[] = {
+        {"synthesis", 30}, {"win", 150}, {"error", 60}};
+    for (const auto& [sound, ms] : kVibrations)
+        if (sound == name) audio->Vibrate(ms);
 }
 
 void GameControl::OnFrame() {

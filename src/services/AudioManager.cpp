@@ -56,6 +56,11 @@ void AudioManager::PlaySound(const std::string& name) {
     if (clip) SoundPlayer->PlayOneShot(clip);  // a name without a clip plays nothing
 }
 
+void AudioManager::Vibrate(int milliseconds) {
+    Engine& engine = GetEngine();
+    if (engine.app.vibrate && engine.Prefs().GetInt("Vibrations", 1) != 0) engine.app.vibrate(milliseconds);
+}
+
 void AudioManager::PlayMusic(const std::string& name) {
     if (!MusicPlayer) return;
     MusicPlayer->SetClip(GetEngine().Audio().library->Get("Music/" + name));

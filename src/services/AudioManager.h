@@ -31,6 +31,8 @@ class AudioManager : public Behaviour {
 
     void PlaySound(const std::string& name);
     void PlayMusic(const std::string& name);
+    // A short vibration where the platform has one, while the Vibrations setting is on.
+    void Vibrate(int milliseconds);
 
   private:
     bool isInstance_ = false;

@@ -31,6 +31,8 @@ export async function startSite() {
 // before its tests and closed after them; importers read them through these live bindings.
 export let site;
 export let browser;
+// For scripts that run outside a test file (tour.mjs's screenshots).
+export function setSite(served) { site = served; }
 export function useSiteAndBrowser() {
   before(async () => {
     site = await startSite();

@@ -51,6 +51,7 @@ test('the settings toggles and the language chooser work by touch', async () => 
   await settled(page, 'Language');  // the last of the fan
   let s = await status(page);
   assert.ok(button(s, 'Music').pictures.includes('Icon_MusicOn'), JSON.stringify(button(s, 'Music')));
+  assert.ok(button(s, 'Language').pictures.includes('Flag_English'), JSON.stringify(button(s, 'Language')));
   assert.equal(await pref(page, 'Music'), null);
 
   await tap(page, 'Music');
@@ -78,7 +79,8 @@ test('the settings toggles and the language chooser work by touch', async () => 
   assert.ok(!texts(s).includes('Continue'), JSON.stringify(texts(s)));
   assert.equal(await pref(page, 'CurrentLanguage'), 0);
   await tap(page, 'Confirm');
-  await waitForStatus(page, (st) => !button(st, 'Cn'));
+  s = await waitForStatus(page, (st) => !button(st, 'Cn'));
+  assert.ok(button(s, 'Language').pictures.includes('Flag_Chinese'), 'the language button shows the language in use');
 
   // Stored across a reload: the page opens in Chinese with the music on and the sound off.
   await page.reload();

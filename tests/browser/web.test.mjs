@@ -5,6 +5,7 @@ import assert from 'node:assert/strict';
 import {
   browser, phoneContext, signedInToday, site, useSiteAndBrowser, status, waitForFirstFrame, waitForStatus, watchConsole,
 } from './harness.mjs';
+import { tapFloor, winLevelOne } from './tour.mjs';
 
 useSiteAndBrowser();
 
@@ -189,9 +190,10 @@ test('a stored preference survives a reload, and a garbled entry is skipped with
   assert.deepEqual(errorsIn(lines), []);
   assert.equal((await status(page)).running, true);
 
-  // Another page of the same origin (another path) sees the same stores.
+  // Another page of the same origin (another path) sees the same stores, once it has the game.
   const other = await context.newPage();
   await other.goto(site.url + 'index.html?from=elsewhere');
+  await other.click('#play-here');
   await waitForFirstFrame(other);
   assert.equal(await other.evaluate(() => window.stacknest.getPref('browserTest')), value);
   await context.close();
@@ -321,4 +323,48 @@ test('Undo takes a move back and Hint points at the next one, by touch', async (
   await waitForStatus(page, (x) => x.board.hint);
   assert.deepEqual(errorsIn(consoleLines), []);
   await context.close();
+});
+
+test('a window that may not store anything says so once and the game plays', async () => {
+  const context = await phoneContext(browser);
+  const page = await context.newPage();
+  await page.addInitScript(() => {
+    Object.defineProperty(window, 'localStorage', { get() { throw new DOMException('The operation is insecure.', 'SecurityError'); } });
+  });
+  const lines = watchConsole(page);
+  await page.goto(site.url + '?level=1');
+  await waitForFirstFrame(page);
+  await waitForStatus(page, (s) => s.board && s.board.floors.length > 0 && !s.board.busy);
+  assert.equal(await page.textContent('#notice'), 'Progress can\'t be saved in this window');
+  assert.equal(await page.isVisible('#notice'), true);
+  assert.equal(lines.filter((l) => l.text.includes('no storage')).length, 1, 'one line for both stores');
+  // It still plays: a touch lifts the pieces.
+  const floor = (await status(page)).board.floors[0];
+  await page.touchscreen.tap(floor.x, floor.y);
+  await waitForStatus(page, (s) => s.board.status === 1 && !s.board.busy);
+  await context.close();
+});
+
+test('a merge, a win and a refused move vibrate while the setting is on, and nothing when it is off', async () => {
+  const run = async (setting) => {
+    const context = await phoneContext(browser);
+    await context.addInitScript((off) => {
+      window.__vibrations = [];
+      Object.defineProperty(Navigator.prototype, 'vibrate', { configurable: true, value: (p) => { window.__vibrations.push(p); return true; } });
+      // The setting as the game stores it: an int (tag 1), 0 for off.
+      if (off) localStorage.setItem('stacknest/prefs/Vibrations', '1:AAAAAA==');
+    }, setting === 'off');
+    const { page } = await openGame(context, '?level=1');
+    // A red top onto a blue top is refused; then the two moves that merge and win.
+    await tapFloor(page, 0, 1);
+    await tapFloor(page, 1, 0);
+    await winLevelOne(page);
+    await waitForStatus(page, (s) => s.ui.some((e) => e.name === 'Collect'));
+    const felt = await page.evaluate(() => window.__vibrations);
+    await context.close();
+    return felt;
+  };
+  const on = await run('on');
+  for (const ms of [60, 30, 150]) assert.ok(on.includes(ms), `${ms} ms among ${JSON.stringify(on)}`);
+  assert.deepEqual(await run('off'), []);
 });

@@ -1,6 +1,6 @@
 // The page around the game: the loading bar, the game's options from the query string
-// (?level=3&demo becomes --level 3 --demo), the program's download, the offline worker and
-// window.stacknest, a few read-only hooks for tests.
+// (?level=3&demo becomes --level 3 --demo), the program's download, one tab at a time, the offline
+// worker and its updates, and window.stacknest, a few read-only hooks for tests.
 (function () {
   'use strict';
   const fill = document.getElementById('fill');
@@ -87,6 +87,97 @@
     return {};  // the exports come through done()
   }
 
+  // One tab plays at a time. Each tab keeps the player's data in memory and writes whole values, so
+  // two running at once would undo each other's progress: the tab holding the lock runs the game,
+  // any other shows "open in another tab" and loads nothing that could write. "Play here" asks the
+  // holder to save and stop; the lock passes once it has let go.
+  const tabLock = 'stacknest-game';
+  const takeOverKey = 'stacknest-take-over';
+  const elsewhere = document.getElementById('elsewhere');
+  const playHere = document.getElementById('play-here');
+  const channel = typeof BroadcastChannel === 'function' ? new BroadcastChannel('stacknest-tabs') : null;
+  let tab = 'starting';
+  let releaseTab = null;
+  let gameAdded = false;
+  let gameRunning = false;
+  let gameLeft = false;
+  let leaveAtFirstFrame = false;
+
+  function addGame() {
+    if (gameAdded) return;
+    gameAdded = true;
+    const script = document.createElement('script');
+    script.src = locate('stacknest.js');
+    script.async = true;
+    document.body.appendChild(script);
+  }
+  function showElsewhere(shown) {
+    elsewhere.hidden = !shown;
+    playHere.disabled = false;
+    loading.classList.toggle('elsewhere', shown);
+    if (shown) loading.classList.remove('done');
+    else if (gameRunning) loading.classList.add('done');
+  }
+  function holdTab(lock) {
+    if (!lock) {
+      tab = 'elsewhere';
+      showElsewhere(true);
+      return undefined;
+    }
+    tab = 'active';
+    showElsewhere(false);
+    addGame();
+    return new Promise(function (resolve) { releaseTab = resolve; });
+  }
+  function claimTab(wait) {
+    if (!navigator.locks) {  // an old browser: nothing to share the game with
+      tab = 'active';
+      addGame();
+      return;
+    }
+    navigator.locks.request(tabLock, wait ? {} : { ifAvailable: true }, holdTab).catch(function (e) {
+      console.warn('page: the tab lock failed (' + e + '); playing here');
+      tab = 'active';
+      addGame();
+    });
+  }
+  function letGo() {
+    const release = releaseTab;
+    releaseTab = null;
+    if (release) release();
+  }
+  function leave() {
+    if (tab !== 'active') return;
+    if (gameAdded && !gameRunning) {  // still loading: it stops as soon as it is up
+      leaveAtFirstFrame = true;
+      return;
+    }
+    if (gameRunning) Module._stacknest_leave();
+    gameRunning = false;
+    gameLeft = true;
+    tab = 'elsewhere';
+    showElsewhere(true);
+    letGo();
+  }
+  if (channel) channel.onmessage = function (e) { if (e.data === 'take-over') leave(); };
+  playHere.addEventListener('click', function () {
+    if (gameLeft) {
+      // A game that has stopped does not start again in the same page: a fresh one takes over.
+      try { sessionStorage.setItem(takeOverKey, '1'); } catch (e) { /* the player taps once more */ }
+      location.reload();
+      return;
+    }
+    playHere.disabled = true;
+    if (channel) channel.postMessage('take-over');
+    claimTab(true);
+  });
+  let takingOver = false;
+  try {
+    takingOver = sessionStorage.getItem(takeOverKey) === '1';
+    sessionStorage.removeItem(takeOverKey);
+  } catch (e) { /* no session storage: an ordinary start */ }
+  if (takingOver && channel) channel.postMessage('take-over');
+
   const args = [];
   for (const [key, value] of new URLSearchParams(location.search)) {
     args.push('--' + key);
@@ -98,7 +189,12 @@
   const hooks = {
     ready: ready,
     firstFrameMs: function () { return window.__stacknestFirstFrameMs === undefined ? null : window.__stacknestFirstFrameMs; },
-    status: function () { return JSON.parse(Module.UTF8ToString(Module._stacknest_status())); },
+    status: function () {
+      const s = gameRunning || (window.Module && Module.calledRun)
+        ? JSON.parse(Module.UTF8ToString(Module._stacknest_status())) : { running: false };
+      s.tab = tab === 'active' ? 'active' : 'elsewhere';
+      return s;
+    },
     setPref: function (key, value) { return Module.ccall('stacknest_set_pref', 'number', ['string', 'string'], [key, value]) === 1; },
     getPref: function (key) { return JSON.parse(Module.UTF8ToString(Module.ccall('stacknest_get_pref', 'number', ['string'], [key]))); },
   };
@@ -132,11 +228,34 @@
 
   // After the first frame and the late files, so the worker's copy comes out of the HTTP cache
   // instead of competing with the downloads.
+  // A page the player keeps open, or comes back to from the background, would never load a newer
+  // build on its own: it asks at start and whenever it is shown again. A new worker installs beside
+  // the running game, which goes on with the files it has; the next start is the new build.
   function keepForOffline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    navigator.serviceWorker.register('sw.js').catch(function (e) {
+    // A page the worker already serves asks its registration directly (a register() call would
+    // queue behind the browser's own jobs); a first registration has just fetched the worker.
+    navigator.serviceWorker.getRegistration().then(function (known) {
+      const fresh = !(known && known.active);
+      return Promise.all([fresh ? navigator.serviceWorker.register('sw.js') : known, fresh]);
+    }).then(function ([registration, fresh]) {
+      const check = function () {
+        registration.update().catch(function (e) { console.info('page: no update check now (' + e + ')'); });
+      };
+      if (!fresh) check();
+      document.addEventListener('visibilitychange', function () { if (document.visibilityState === 'visible') check(); });
+      window.addEventListener('pageshow', function (e) { if (e.persisted) check(); });
+    }).catch(function (e) {
       console.warn('page: no offline copy: ' + e);
     });
+  }
+
+  // Told once, over the game, which plays on regardless.
+  const notice = document.getElementById('notice');
+  function storageRefused() {
+    notice.textContent = 'Progress can\'t be saved in this window';
+    notice.hidden = false;
+    setTimeout(function () { notice.classList.add('gone'); }, 6000);
   }
 
   window.Module = {
@@ -159,12 +278,19 @@
     onFirstFrame: function () {
       // Set once, here: the benchmark reads it as navigation-to-first-frame.
       Object.defineProperty(window, '__stacknestFirstFrameMs', { value: performance.now() });
+      gameRunning = true;
       loading.classList.add('done');
       firstFrame();
+      if (leaveAtFirstFrame) leave();
       setTimeout(function () { fetchLate().then(keepForOffline); }, 0);
     },
-    onAbort: function (what) { fail('The game stopped: ' + what); },
+    onStorageRefused: storageRefused,
+    onAbort: function (what) {
+      fail('The game stopped: ' + what);
+      if (leaveAtFirstFrame) letGo();  // a tab waits for this one
+    },
     onNoWebGL: function () { fail(noWebGL); },
   };
   progress('stacknest.js', 0);
+  claimTab(takingOver);
 })();

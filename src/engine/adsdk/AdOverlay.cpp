@@ -111,9 +111,10 @@ void AdOverlay::Build() {
 
     AdOverlay* self = this;
     auto button = [self](const char* name, const char* text, glm::vec4 back, glm::vec4 ink, bool closes) {
-        Node* b = Rect(self->screenSafe_, name, {1.0f, 1.0f}, {-40.0f, -40.0f}, {240.0f, 96.0f});
+        // 44 CSS px and more on a phone, as every target of the game.
+        Node* b = Rect(self->screenSafe_, name, {1.0f, 1.0f}, {-40.0f, -40.0f}, {260.0f, 140.0f});
         auto* img = Fill(b, back);
-        Label(b, "Label", {0.0f, 0.0f}, {240.0f, 96.0f}, text, 42.0f, ink, true);
+        Label(b, "Label", {0.0f, 0.0f}, {260.0f, 140.0f}, text, 44.0f, ink, true);
         auto* btn = b->AddComponent<Button>();
         btn->targetGraphic = static_cast<Graphic*>(img);
         btn->AddListener([self, closes] {
@@ -135,6 +136,7 @@ void AdOverlay::Build() {
     br->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
     br->SetPivot({0.5f, 0.0f});
     br->SetSafeArea(true);
+    br->SetUnderBanner(true);
     Fill(banner_, kBannerBack);
     Node* line = Rect(banner_, "Edge", {0.5f, 1.0f}, {0.0f, 0.0f}, {4000.0f, 3.0f});
     Fill(line, glm::vec4(0.0f, 0.0f, 0.0f, 0.15f))->raycastTarget = false;
@@ -173,6 +175,7 @@ void AdOverlay::Sync() {
     }
     const bool banner = network_ && network_->BannerVisible();
     if (banner_ && banner_->ActiveSelf() != banner) banner_->SetActive(banner);
+    if (!banner) GetEngine().screen.bannerHeight = 0.0f;
     if (banner) {
         bannerUnit_->text = network_->BannerUnit();
         // A smart banner: 50 points high on a phone, 90 on a screen wider than 728 points.
@@ -182,6 +185,7 @@ void AdOverlay::Sync() {
         const float scale = canvas_->ScaleFactor() > 0.0f ? canvas_->ScaleFactor() : 1.0f;
         UiRect* rect = banner_->GetComponent<UiRect>();
         rect->SetSizeDelta({rect->SizeDelta().x, points * dpi / scale});
+        GetEngine().screen.bannerHeight = points * dpi;
     }
 }
 

@@ -33,6 +33,7 @@ void Canvas::Layout() {
     safeMin_ = -size * 0.5f + glm::vec2(inset(in.left, screen.x), inset(in.bottom, screen.y)) / scale_;
     safeMax_ = glm::max(safeMin_,
                         size * 0.5f - glm::vec2(inset(in.right, screen.x), inset(in.top, screen.y)) / scale_);
+    bannerTop_ = std::min(safeMax_.y, safeMin_.y + std::max(0.0f, s.bannerHeight) / scale_);
     Camera* cam = camera.get();
     if (mode == Mode::Camera && cam) {
         Node& cn = cam->GetNode();
@@ -49,13 +50,15 @@ void Canvas::Layout() {
         n.SetLocalRotation(glm::quat(1, 0, 0, 0));
         n.SetLocalScale(glm::vec3(scale_));
     }
-    // The elements' places follow from the canvas's size and safe area and from their own
+    // The elements' places follow from the canvas's size, safe area and banner and from their own
     // rectangles: when none of those changed, last time's places stand.
     const bool changed = n.TakeLayoutDirty();
-    if (changed || size != laidOutSize_ || safeMin_ != laidOutSafeMin_ || safeMax_ != laidOutSafeMax_) {
+    if (changed || size != laidOutSize_ || safeMin_ != laidOutSafeMin_ || safeMax_ != laidOutSafeMax_ ||
+        bannerTop_ != laidOutBannerTop_) {
         laidOutSize_ = size;
         laidOutSafeMin_ = safeMin_;
         laidOutSafeMax_ = safeMax_;
+        laidOutBannerTop_ = bannerTop_;
         LayoutChildren(n, size, rect->pivot_, true);
     }
 }
@@ -71,8 +74,8 @@ void Canvas::LayoutChildren(Node& node, glm::vec2 parentSize, glm::vec2 parentPi
         glm::vec2 parentMin = -parentPivot * parentSize;
         glm::vec2 span = parentSize;
         if (onCanvas && r->safeArea_) {
-            parentMin = safeMin_;
-            span = safeMax_ - safeMin_;
+            parentMin = r->underBanner_ ? safeMin_ : glm::vec2(safeMin_.x, bannerTop_);
+            span = safeMax_ - parentMin;
         }
         glm::vec2 aMin = parentMin + r->anchorMin_ * span;
         glm::vec2 aMax = parentMin + r->anchorMax_ * span;

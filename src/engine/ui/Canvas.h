@@ -43,6 +43,8 @@ class Canvas final : public Component {
     glm::vec2 safeMin_{0.0f}, safeMax_{0.0f};
     // What the elements were last placed for.
     glm::vec2 laidOutSize_{-1.0f}, laidOutSafeMin_{0.0f}, laidOutSafeMax_{0.0f};
+    float laidOutBannerTop_ = 0.0f;
+    float bannerTop_ = 0.0f;  // the safe area's bottom edge above a shown banner, canvas units
 };
 
 }  // namespace sn

@@ -36,6 +36,12 @@ void UiRect::SetSafeArea(bool safe) {
     Changed();
 }
 
+void UiRect::SetUnderBanner(bool under) {
+    if (under == underBanner_) return;
+    underBanner_ = under;
+    Changed();
+}
+
 std::array<glm::vec3, 4> UiRect::WorldCorners() const {
     glm::vec2 lo = -pivot_ * size_, hi = (glm::vec2(1.0f) - pivot_) * size_;
     const Node& n = GetNode();

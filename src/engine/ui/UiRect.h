@@ -32,6 +32,10 @@ class UiRect final : public Component {
     // elements placed directly on a canvas; deeper ones follow their parent.
     bool SafeArea() const { return safeArea_; }
     void SetSafeArea(bool safe);
+    // The banner's own strip: it lays out in the safe area as the device gives it, under the part
+    // the banner takes from everything else.
+    bool UnderBanner() const { return underBanner_; }
+    void SetUnderBanner(bool under);
 
     // Set by the layout.
     glm::vec2 Size() const { return size_; }
@@ -59,6 +63,7 @@ class UiRect final : public Component {
     glm::vec2 pivot_{0.5f, 0.5f};
     glm::vec2 sizeDelta_{100.0f, 100.0f};
     bool safeArea_ = false;
+    bool underBanner_ = false;
     glm::vec2 size_{100.0f, 100.0f};
 };
 

@@ -7,7 +7,8 @@ namespace {
 
 using ::testing::ElementsAre;
 
-constexpr glm::vec4 kRed{1.0f, 0.0f, 0.0f, 1.0f};
+// The light red of a price the balance does not cover (it reads at 4.5:1 on the dark buttons).
+constexpr glm::vec4 kRed{1.0f, 0.64f, 0.64f, 1.0f};
 constexpr glm::vec4 kOrange{1.0f, 0.67058825f, 0.44313726f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 

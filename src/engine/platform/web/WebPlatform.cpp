@@ -16,6 +16,13 @@
 #include "engine/core/Log.h"
 #include "engine/platform/web/WebAudio.h"
 
+// Phones' browsers vibrate; the others have no navigator.vibrate, or ignore it.
+// clang-format off
+EM_JS(void, sn_web_vibrate, (int ms), {
+    if (typeof navigator.vibrate === 'function') navigator.vibrate(ms);
+});
+// clang-format on
+
 // The canvas's corner on the page, in CSS pixels (the page normally puts it at 0,0).
 // clang-format off
 EM_JS(void, sn_web_canvas_origin, (const char* selector, double* left, double* top), {
@@ -171,6 +178,7 @@ bool WebPlatform::Init(Engine& engine) {
     EmscriptenVisibilityChangeEvent vis;
     if (emscripten_get_visibility_status(&vis) == EMSCRIPTEN_RESULT_SUCCESS && vis.hidden) SetHidden(true);
     firstFrame_ = true;
+    engine.app.vibrate = [](int ms) { sn_web_vibrate(ms); };
     return true;
 }
 
@@ -389,7 +397,10 @@ void WebPlatform::Shutdown(Engine&) {
 }
 
 void WebPlatform::Close() {
-    if (engine_) RemoveCallbacks();
+    if (engine_) {
+        RemoveCallbacks();
+        engine_->app.vibrate = nullptr;
+    }
     engine_ = nullptr;
     audio_.reset();
     if (context_ > 0) {

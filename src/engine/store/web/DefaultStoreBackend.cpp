@@ -13,8 +13,14 @@ namespace sn {
 std::unique_ptr<StoreBackend> MakeDefaultStoreBackend(std::string_view name) {
     static std::shared_ptr<LocalStorage> storage = std::make_shared<LocalStorage>();
     if (!storage->Available()) {
-        LogErrorF("store {}: the browser gives this page no storage; nothing will be saved this session",
-                  name);
+        // Both stores come here: the line and the player's notice are given once.
+        static bool told = false;
+        if (!told) {
+            LogErrorF("store {}: the browser gives this page no storage; nothing will be saved this session",
+                      name);
+            LocalStorage::TellRefused();
+            told = true;
+        }
         return std::make_unique<MemoryBackend>();
     }
     return std::make_unique<WebStoreBackend>(storage, name);

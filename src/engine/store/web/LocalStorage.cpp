@@ -34,6 +34,13 @@ EM_JS(void, sn_ls_request_persist, (), {
 });
 // clang-format on
 
+// The page shows the notice (Module.onStorageRefused); without a page there is only the log line.
+// clang-format off
+EM_JS(void, sn_ls_tell_refused, (), {
+    if (typeof Module['onStorageRefused'] === 'function') Module['onStorageRefused']();
+});
+// clang-format on
+
 // The number of entries, or -1 when the storage cannot be read.
 // clang-format off
 EM_JS(int, sn_ls_count, (), {
@@ -134,6 +141,10 @@ using JsText = std::unique_ptr<char, FreeDeleter>;
 LocalStorage::LocalStorage() {
     available_ = sn_ls_available() != 0;
     if (available_) sn_ls_request_persist();
+}
+
+void LocalStorage::TellRefused() {
+    sn_ls_tell_refused();
 }
 
 std::optional<std::vector<std::string>> LocalStorage::Keys() {

@@ -10,6 +10,8 @@ class LocalStorage final : public WebStorage {
     LocalStorage();
     // False when the page may not use it (disabled, or a sandboxed frame).
     bool Available() const { return available_; }
+    // Tells the player, through the page, that this window keeps no progress.
+    static void TellRefused();
 
     std::optional<std::vector<std::string>> Keys() override;
     std::optional<std::string> Get(std::string_view key) override;

@@ -183,8 +183,8 @@ TEST_F(UiTest, EveryChangeUnderACanvasIsLaidOutOnTheNextFrame) {
 }
 
 // A notch at the top and a home indicator at the bottom: bars anchored to the safe area sit inside
-// them, a full-screen background still covers them, and insets wider than the screen leave an
-// empty strip rather than a rectangle turned inside out.
+// them, a full-screen background still covers them, a banner's strip is kept clear, and insets wider
+// than the screen leave an empty strip rather than a rectangle turned inside out.
 TEST_F(UiTest, SafeAreaElementsStayInsideTheInsets) {
     auto place = [&](const char* name, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 pivot, bool safe) {
         auto* r = canvas->CreateChild(name)->AddComponent<UiRect>(glm::vec2(0, 100));
@@ -209,6 +209,23 @@ TEST_F(UiTest, SafeAreaElementsStayInsideTheInsets) {
     ASSERT_TRUE(background->ScreenRect(lo, hi));
     EXPECT_NEAR(lo.y, 0, 1e-3);
     EXPECT_NEAR(hi.y, 960, 1e-3);
+
+    // A shown banner takes its strip from the safe area's bottom: bars stand on it, the banner's own
+    // strip stays on the home indicator, and a banner taller than the screen leaves no space.
+    UiRect* bannerStrip = place("banner", {0, 0}, {1, 0}, {0.5f, 0}, true);
+    bannerStrip->SetUnderBanner(true);
+    engine.screen.bannerHeight = 100;
+    run.Frame();
+    ASSERT_TRUE(bottomBar->ScreenRect(lo, hi));
+    EXPECT_NEAR(lo.y, 34 + 100, 1e-3);
+    ASSERT_TRUE(bannerStrip->ScreenRect(lo, hi));
+    EXPECT_NEAR(lo.y, 34, 1e-3);
+    ASSERT_TRUE(topBar->ScreenRect(lo, hi));
+    EXPECT_NEAR(hi.y, 960 - 47, 1e-3);
+    engine.screen.bannerHeight = 5000;
+    run.Frame();
+    ASSERT_TRUE(bottomBar->ScreenRect(lo, hi));
+    EXPECT_NEAR(lo.y, 960 - 47, 1e-3);
 
     engine.screen = {540, 960, 1.0f, {400, 0, 400, 0}};
     run.Frame();
