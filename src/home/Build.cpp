@@ -36,15 +36,21 @@ int Build::Room() const {
 }
 
 void Build::OnShown() {
+    Show();
+}
+
+void Build::ReadIndex() {
     const std::string& name = GetNode().name;
     int number = 0;
     const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), number);
     if (ec != std::errc() || end != name.data() + name.size() || number < 1) {
-        LogWarnF("Build: card \"{}\" is not named after its position 1, 2, ...; it shows the first", name);
+        if (!nameWarned_)
+            LogWarnF("Build: card \"{}\" is not named after its position 1, 2, ...; it shows the first",
+                     name);
+        nameWarned_ = true;
         number = 1;
     }
     index = number - 1;
-    Show();
 }
 
 void Build::Show() {
@@ -54,6 +60,9 @@ void Build::Show() {
         LogMissing("Build::Show", !save ? "the save (Save)" : "the catalogue (DataManager)");
         return;
     }
+    // Read here too, not only when shown: a card the shop has not shown yet is refreshed by a redraw,
+    // and showing it below would change the position the offer was checked for.
+    ReadIndex();
     const int r = Room();
     const std::vector<int>& offer = save->Offer(r);
     if (int(offer.size()) < index + 1) {

@@ -32,6 +32,8 @@ class Build : public Behaviour {
     Node* doll = nullptr;
 
     void OnShown() override;
+    // index from the card's name.
+    void ReadIndex();
     void OnFrame() override;
 
     void Show();
@@ -44,6 +46,8 @@ class Build : public Behaviour {
     void Buy(int price, bool afterAd);
     void Reset(int price);
     int Room() const;
+
+    bool nameWarned_ = false;
 };
 
 }  // namespace sn

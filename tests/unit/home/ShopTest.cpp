@@ -121,6 +121,20 @@ TEST_F(ShopTest, WithThePoolEmptyTheCardsMoveUpAndTheLastPieceCompletesTheRoom) 
     EXPECT_FLOAT_EQ(save->timer[0], timer);
 }
 
+// A redraw refreshes every card, also the second one while the shop has never shown it: it must hide
+// when the new offer has one piece, not read a second.
+TEST_F(ShopTest, ARedrawOfOnePieceHidesTheSecondCardEvenBeforeTheShopShowedIt) {
+    Stored(5000);
+    Lists(0, {}, {4}, {1, 2, 3, 5, 6, 7, 8, 9, 10, 11});
+    Start();
+    Node* n = ui->build->CreateChild("2");
+    n->SetActive(false);
+    auto* unseen = n->AddComponent<Build>();
+    unseen->Show();
+    EXPECT_FALSE(n->ActiveSelf());
+    EXPECT_EQ(unseen->index, 1);
+}
+
 TEST_F(ShopTest, APaymentTheBalanceNoLongerCoversBuysNothing) {
     // The discount button was clickable for piece 1 (50 after the ad); while the ad played the offer
     // was redrawn and the card now shows piece 11, 325 after the ad.

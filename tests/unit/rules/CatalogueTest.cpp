@@ -54,7 +54,8 @@ TEST(CatalogueTest, EveryPictureIsInTheArtworkManifest) {
         ASSERT_EQ(int(c.sp[r].size()), rules::kRoomPieces[r]);
         for (int f = 1; f <= rules::kRoomPieces[r]; ++f) {
             EXPECT_EQ(c.sp[r][f - 1], fmt::format("{}_{}", kRoomWords[r], f));
-            EXPECT_FALSE(known(c.sp[r][f - 1])) << c.sp[r][f - 1] << " is drawn from its model, not from artwork";
+            EXPECT_FALSE(known(c.sp[r][f - 1]))
+                << c.sp[r][f - 1] << " is drawn from its model, not from artwork";
         }
     }
     for (const auto* table : {&c.get, &c.getMask, &c.illustrationsLock, &c.illustrationsUnlock}) {
