@@ -93,11 +93,7 @@ int Measure(Scene scene) {
     const bool game = scene == Scene::Game;
     sn::Engine engine;
     engine.app.assetsDir = sn::app::AssetsDir();
-    sn::SdlPlatform::Config config;
-    config.fixedStep = true;
-    config.paceFrames = false;
-    config.vsync = false;
-    config.audio = false;
+    sn::SdlPlatform::Config config = sn::SdlPlatform::Config::Unpaced();
     sn::SdlPlatform platform(config);
     sn::FrameSession frames(engine, platform);
     if (!frames.Start()) {

@@ -70,12 +70,8 @@ int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     sn::Engine engine;
     engine.app.assetsDir = assets;
-    sn::SdlPlatform::Config config;
+    sn::SdlPlatform::Config config = sn::SdlPlatform::Config::Unpaced();
     config.width = config.height = size;
-    config.fixedStep = true;
-    config.paceFrames = false;
-    config.vsync = false;
-    config.audio = false;
     sn::SdlPlatform platform(config);
     sn::FrameSession frames(engine, platform);
     if (!frames.Start() || !frames.GetRenderer()) {

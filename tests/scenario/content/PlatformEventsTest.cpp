@@ -13,7 +13,7 @@ namespace {
 // Window events as SDL delivers them, turned into the engine's pointer, back button, pause and quit.
 struct PlatformEvents : ::testing::Test {
     Engine engine;
-    SdlPlatform platform{test::TestWindow()};
+    SdlPlatform platform{SdlPlatform::Config::Unpaced()};
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         engine.scenes.Register(0, "Empty", [](Scene&) {});

@@ -19,21 +19,11 @@ inline std::filesystem::path BuildTree() {
     return STACKNEST_TEST_BUILD_DIR;
 }
 
-// A window for tests: one fixed 1/60 s step a frame, as fast as it can go, no audio device.
-inline SdlPlatform::Config TestWindow() {
-    SdlPlatform::Config c;
-    c.fixedStep = true;
-    c.paceFrames = false;
-    c.vsync = false;
-    c.audio = false;
-    return c;
-}
-
 // The real renderer on Mesa's software rasteriser with no display at all, at the desktop's 540x960,
 // one fixed 1/60 s step a frame, with the build's assets. Warnings and errors logged are kept.
 struct RenderedFixture : ::testing::Test {
     Engine engine;
-    SdlPlatform platform{TestWindow()};
+    SdlPlatform platform{SdlPlatform::Config::Unpaced()};
     FrameSession frames{engine, platform};
     std::vector<std::string> warnings;
 

@@ -29,6 +29,17 @@ class SdlPlatform : public Platform {
         // Every frame lasts exactly one target frame: deterministic runs (tests, benchmarks).
         bool fixedStep = false;
         bool audio = true;
+
+        // For tests, benchmarks and build tools: one fixed step a frame, as fast as it can go, no
+        // audio device.
+        static Config Unpaced() {
+            Config c;
+            c.fixedStep = true;
+            c.paceFrames = false;
+            c.vsync = false;
+            c.audio = false;
+            return c;
+        }
     };
     // Fills a block of interleaved stereo float samples at 44100 Hz; runs on the audio thread.
     using AudioSource = std::function<void(float* interleavedStereo, int frames)>;
