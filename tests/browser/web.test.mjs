@@ -314,7 +314,9 @@ test('Undo takes a move back and Hint points at the next one, by touch', async (
     await page.touchscreen.tap(f.x, f.y);
     s = await waitForStatus(page, (x) => x.board.status === (lifted ? 1 : 0) && !x.board.busy);
   }
-  s = await waitForStatus(page, (x) => x.board.moves === 1 && !x.board.busy);
+  // The buttons move up when the banner arrives: tap them where they stand above it.
+  const aboveBanner = (x) => x.ads.banner && button(x, 'Undo').rect[3] <= x.screen[1] / x.screen[2] - x.ads.bannerHeight;
+  s = await waitForStatus(page, (x) => x.board.moves === 1 && !x.board.busy && aboveBanner(x));
   assert.notDeepEqual(counts(s), start);
   await tap(button(s, 'Undo'));
   s = await waitForStatus(page, (x) => x.board.moves === 0 && !x.board.busy);
