@@ -63,11 +63,22 @@ test('a second tab waits with "Play here", takes the game over, and neither undo
   assert.ok(firstLines.some((l) => l.text.includes('this one has saved and stopped')), 'the hand-over is logged');
   assert.equal(await coins(second), firstCoins, 'the second tab starts from what the first saved');
 
-  // The first tab, stopped, writes nothing while the second plays.
+  // The first tab, stopped, writes nothing while the second plays (which stores its rooms'
+  // countdowns every second, so the storage itself keeps changing): watch the first tab's writes.
+  await first.evaluate(() => {
+    window.__writes = [];
+    for (const name of ['setItem', 'removeItem', 'clear']) {
+      const original = Storage.prototype[name];
+      Storage.prototype[name] = function (...args) {
+        if (this === window.localStorage) window.__writes.push([name, ...args.slice(0, 1)]);
+        return original.apply(this, args);
+      };
+    }
+  });
   const secondCoins = await earn(second);
-  const afterPlay = await stored(second);
-  await first.waitForTimeout(300);
-  assert.deepEqual(await stored(first), afterPlay);
+  await second.waitForTimeout(1500);
+  assert.deepEqual(await first.evaluate(() => window.__writes), []);
+  assert.equal((await stored(first))['stacknest/prefs/Coin'], (await stored(second))['stacknest/prefs/Coin']);
 
   // And back: the first tab takes over (a fresh start there) with the second tab's coins.
   await first.bringToFront();
