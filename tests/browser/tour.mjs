@@ -26,11 +26,11 @@ async function canvasOrigin(page) {
 // Taps the middle of a shown button once no panel lies over it (a build without the tappable flag
 // is taken at its word).
 export async function tap(page, name) {
+  // The rectangle is read just before the touch: the interface moves when the banner arrives.
+  const [ox, oy] = await canvasOrigin(page);
   const s = await waitForStatus(page, (x) => button(x, name) && button(x, name).tappable !== false)
     .catch(async () => { throw new Error(`no tappable "${name}" button: ${JSON.stringify((await status(page)).ui)}`); });
-  const b = button(s, name);
-  const [x, y] = centre(b.rect);
-  const [ox, oy] = await canvasOrigin(page);
+  const [x, y] = centre(button(s, name).rect);
   await page.touchscreen.tap(ox + x, oy + y);
 }
 
