@@ -45,8 +45,8 @@ class OverviewFraming : public Behaviour {
     float roomViewPitch = 0.0f;
 
     // A room is never drawn shorter than this (screen points) for the sake of fitting: it stays big
-    // enough to tap, and the drag scrolls to the rest.
-    static constexpr float kMinRoomHeight = 64.0f;
+    // enough to tap (44 points and a little), and the drag scrolls to the rest.
+    static constexpr float kMinRoomHeight = 48.0f;
     // Space kept between the rooms and the interface around them, in canvas units.
     static constexpr float kMargin = 20.0f;
 

@@ -121,7 +121,9 @@ TEST_F(Framing, EveryUnlockedRoomStandsWholeBetweenTheBalanceAndPlayAndFillsTheB
 TEST_F(Framing, AShortBandKeepsTheRoomsTappableAndTheDragReachesBothEnds) {
     At({2532, 1170, 3.0f, {}, 150.0f}, 4);
     const Rect band = FreeBand();
-    for (int r = 0; r <= 4; ++r) EXPECT_GE(Drawn(r).Size().y, 64.0f * 3.0f - 1.0f);
+    // Each room stays a target of at least 44 points.
+    for (int r = 0; r <= 4; ++r) EXPECT_GE(Drawn(r).Size().y, 44.0f * 3.0f);
+    ASSERT_GT(Drawn(4).hi.y - Drawn(0).lo.y, band.Size().y) << "the stack is taller than the band";
     CameraAt(DragMap::kLowest);
     ExpectInside(Drawn(0), band);
     CameraAt(DragMap::kHighest);
