@@ -17,8 +17,8 @@ inline constexpr float kRoomWidth = rules::kRoomWidth;
 inline constexpr float kRoomHeight = rules::kRoomHeight;
 inline constexpr float kRoomDepth = rules::kRoomDepth;
 // How far the home camera looks down on a room in its view, and on the stack in the overview, in
-// degrees. The overview looks down less: from higher up the floor of each room would hide the top
-// of the room under it.
+// degrees. The overview looks down less: the steeper the view, the more of each room's top the
+// floor of the room above it hides.
 inline constexpr float kHomePitch = 15.0f;
 inline constexpr float kOverviewPitch = 6.0f;
 
