@@ -23,6 +23,7 @@
 #include "home/Build.h"
 #include "home/ButtonControl.h"
 #include "home/DragMap.h"
+#include "home/OverviewFraming.h"
 #include "home/Room.h"
 #include "home/UIManager.h"
 #include "services/DataManager.h"
@@ -111,7 +112,7 @@ void BuildHomeScene(Scene& scene, const Layout& layout, const Layout& daily,
     // A room view shows the room's whole width on a phone narrower than 9:16, as it does at 9:16.
     camera->minHalfWidth = UIManager::kRoomViewSize * 9.0f / 16.0f;
     Node* camNode = &camera->GetNode();
-    camNode->SetLocalEulerAngles({looks::kHomePitch, 0.0f, 0.0f});
+    camNode->SetLocalEulerAngles({looks::kOverviewPitch, 0.0f, 0.0f});
     const float back = kCameraBack / std::tan(glm::radians(looks::kHomePitch));
     camNode->SetLocalPosition({0.0f, UIManager::kOverviewHeight, -back});
     looks::HomeLights(scene);
@@ -128,6 +129,11 @@ void BuildHomeScene(Scene& scene, const Layout& layout, const Layout& daily,
     }
     auto* ui = canvas->AddComponent<UIManager>();
     canvas->AddComponent<DragMap>();
+    // Before the badges' followers: they place themselves through the lens of this frame.
+    auto* framing = canvas->AddComponent<OverviewFraming>();
+    looks::RoomExtent(framing->roomMin, framing->roomMax);
+    framing->overviewPitch = looks::kOverviewPitch;
+    framing->roomViewPitch = looks::kHomePitch;
     auto* buttons = canvas->AddComponent<ButtonControl>();
     AddSaveNotice(layout, *canvas);
     ui->canvas = canvas;

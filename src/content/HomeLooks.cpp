@@ -38,6 +38,12 @@ void Block(Node& parent, const char* name, glm::vec3 centre, glm::vec3 size, glm
 
 }  // namespace
 
+void RoomExtent(glm::vec3& min, glm::vec3& max) {
+    // The slab's front edge is the widest and lowest part, the back wall the deepest.
+    min = {-kRoomWidth * 0.5f - 0.06f, -0.09f, -kRoomDepth * 0.5f - 0.015f};
+    max = {kRoomWidth * 0.5f + 0.06f, kRoomHeight, kRoomDepth * 0.5f + 0.05f};
+}
+
 void RoomShell(Node& shell, int room, const rules::RoomTheme& theme) {
     const struct {
         glm::vec4 wall, wallLow, floor, trim, sky;

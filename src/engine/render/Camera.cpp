@@ -31,6 +31,13 @@ glm::mat4 Camera::View() const {
 }
 
 glm::mat4 Camera::Projection() const {
+    glm::mat4 lens(1.0f);
+    lens[0][0] = lens[1][1] = lensZoom;
+    lens[3] = glm::vec4(lensShift, 0.0f, 1.0f);
+    return lens * BaseProjection();
+}
+
+glm::mat4 Camera::BaseProjection() const {
     if (orthographic) {
         float h = HalfHeight(), w = h * Aspect();
         return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
@@ -40,7 +47,8 @@ glm::mat4 Camera::Projection() const {
 
 Ray Camera::ScreenPointToRay(glm::vec2 p) const {
     glm::vec2 size = ScreenSize();
-    glm::vec2 ndc = (p / size) * 2.0f - 1.0f;
+    const glm::vec2 shown = (p / size) * 2.0f - 1.0f;
+    const glm::vec2 ndc = lensZoom > 0.0f ? (shown - lensShift) / lensZoom : shown;
     const Node& n = GetNode();
     Ray r;
     if (orthographic) {

@@ -25,6 +25,11 @@ class Camera : public Component {
     float farClip = 1000.0f;
     glm::vec4 clearColor{0.2f, 0.3f, 0.4f, 1.0f};
     int depth = 0;
+    // A frame laid over the picture, to show a subject where the interface leaves room for it
+    // without moving the camera: the picture is scaled by lensZoom about the screen's centre, then
+    // moved by lensShift (device units: 2 across the screen). Picking and WorldToScreenPoint follow.
+    float lensZoom = 1.0f;
+    glm::vec2 lensShift{0.0f};
 
     // The screen this camera draws to; the engine's screen unless a test sets a size.
     glm::vec2 ScreenSize() const;
@@ -33,6 +38,8 @@ class Camera : public Component {
     float HalfHeight() const;
     glm::mat4 View() const;
     glm::mat4 Projection() const;
+    // The projection as it would be without the lens.
+    glm::mat4 BaseProjection() const;
     glm::mat4 ViewProjection() const { return Projection() * View(); }
 
     // A ray from the camera through a screen point (pixels, y up).

@@ -63,6 +63,21 @@ TEST_F(PickTest, ANarrowScreenShowsTheLeastWidthAndPicksWhereItDraws) {
     EXPECT_NEAR(ray.origin.y, edge.y, 1e-4f);
 }
 
+TEST_F(PickTest, ALensMovesThePictureAndPicksWhereItDraws) {
+    const glm::vec3 p{1.0f, 0.5f, 0.0f};
+    const glm::vec3 plain = cam->WorldToScreenPoint(p);
+    cam->lensZoom = 0.5f;
+    cam->lensShift = {0.25f, -0.5f};
+    const glm::vec3 shown = cam->WorldToScreenPoint(p);
+    // Halved about the screen's centre, then moved an eighth of the width right and a quarter of the
+    // height down.
+    EXPECT_NEAR(shown.x, 540.0f + (plain.x - 540.0f) * 0.5f + 135.0f, 1e-3f);
+    EXPECT_NEAR(shown.y, 960.0f + (plain.y - 960.0f) * 0.5f - 480.0f, 1e-3f);
+    const Ray ray = cam->ScreenPointToRay(glm::vec2(shown));
+    EXPECT_NEAR(ray.origin.x, p.x, 1e-4f);
+    EXPECT_NEAR(ray.origin.y, p.y, 1e-4f);
+}
+
 TEST_F(PickTest, ATapIsAPressAndReleaseOnTheSameVolume) {
     Node* floor = Box("floor", {0, 0, 0});
     floor->AddComponent<Recorder>(&log, "floor");
