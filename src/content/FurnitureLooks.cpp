@@ -70,8 +70,10 @@ void LayPattern(Node& panel, const rules::FurniturePart& part) {
     const float cell = du / float(across);
     const int rows = std::max(1, int(std::lround(dv / cell)));
     const float rowCell = dv / float(rows);
-    // Children of the panel are in its unit space: divide world sizes by the panel's.
-    auto unit = [&](glm::vec3 worldSize) { return worldSize / size; };
+    // Children of the panel are in its unit space: divide world sizes by the panel's. Sizes are
+    // whole extents, never negative: w points out of the front face along -z, and a box scaled by
+    // a negative size is turned inside out (its front culled, its back lying in the panel's face).
+    auto unit = [&](glm::vec3 worldSize) { return glm::abs(worldSize) / size; };
     auto place = [&](float cu, float cv) {
         return (u * cu / du + v * cv / dv) + w * (0.5f + ink * 0.5f / dw);
     };
