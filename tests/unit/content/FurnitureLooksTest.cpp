@@ -143,6 +143,27 @@ TEST_F(FurnitureLooksTest, APieceBoughtBeforeTheOneItStandsOnWaitsInItsOwnPlace)
     EXPECT_EQ(pieces[20]->LocalPosition(), at(models[20].at));
 }
 
+// A knob takes few sides, a round table many; a box is a box at any size.
+TEST_F(FurnitureLooksTest, RoundPartsTakeMoreSidesTheWiderTheyAre) {
+    for (rules::Shape shape :
+         {rules::Shape::Cylinder, rules::Shape::Cone, rules::Shape::Sphere, rules::Shape::Box}) {
+        size_t previous = 0;
+        for (float width : {0.03f, 0.08f, 0.3f}) {
+            rules::FurniturePiece model;
+            model.parts.push_back({.shape = shape, .size = {width, width, width}});
+            Node* piece = engine.scenes.Active()->CreateNode("Piece");
+            looks::BuildPiece(*piece, model);
+            const size_t triangles = piece->Child(0)->GetComponent<MeshRenderer>()->mesh->TriangleCount();
+            if (shape == rules::Shape::Box)
+                EXPECT_EQ(triangles, 12u);
+            else
+                EXPECT_GT(triangles, previous) << "shape " << int(shape) << ", " << width << " wide";
+            previous = triangles;
+            engine.Destroy(piece);
+        }
+    }
+}
+
 // Same-named pieces of a room are variants: never the same model in the same place.
 TEST_F(FurnitureLooksTest, PiecesOfOneNameInARoomStandApart) {
     for (int r = 0; r < rules::kRoomCount; ++r) {
