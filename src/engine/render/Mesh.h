@@ -12,12 +12,20 @@ struct MeshVertex {
     glm::vec2 uv{0.0f};
 };
 
+// The colour of one vertex of a mesh put together from parts of many colours (a furnished room):
+// it multiplies the material's colour and highlight strength and adds to its glow.
+struct MeshPaint {
+    glm::vec4 color{1.0f};               // linear light, and alpha
+    glm::vec4 glowShine{0.0f, 0.0f, 0.0f, 1.0f};  // glow (linear) and highlight strength
+};
+
 // Triangles with smooth normals, built in code. Outward faces wind counter-clockwise seen from
 // outside: (b - a) x (c - a) points along the normals. Shapes are centred on the origin with +Y up.
 class Mesh {
   public:
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
+    std::vector<MeshPaint> paint;  // one per vertex, or none: the material alone colours it
     glm::vec3 boundsMin{0.0f};
     glm::vec3 boundsMax{0.0f};
 

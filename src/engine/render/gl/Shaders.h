@@ -58,7 +58,8 @@ void Shade(vec3 n, vec3 world, float specular, out vec3 light, out vec3 reflecte
 
 // Meshes are drawn instanced: each instance brings its model matrix, its normal matrix, its
 // colour (linear light), its glow and the strength of its highlight, so every piece sharing a mesh
-// and a kind of material goes in one draw.
+// and a kind of material goes in one draw. A PAINTED mesh brings a colour, glow and highlight
+// strength of each vertex too, on top of its instance's.
 inline constexpr const char* kLitVertexBody = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -72,6 +73,10 @@ in vec3 aNormal1;
 in vec3 aNormal2;
 in vec4 aColor;
 in vec4 aGlowSpecular;
+#if PAINTED
+in vec4 aPaint;
+in vec4 aPaintGlowShine;
+#endif
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
@@ -86,16 +91,23 @@ out vec4 vGlowSpecular;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vec3 normal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
+#if PAINTED
+    vec4 color = aColor * aPaint;
+    vec4 glowSpecular = vec4(aGlowSpecular.rgb + aPaintGlowShine.rgb, aGlowSpecular.w * aPaintGlowShine.w);
+#else
+    vec4 color = aColor;
+    vec4 glowSpecular = aGlowSpecular;
+#endif
 #if VERTEX_LIT
-    Shade(normalize(normal), world.xyz, aGlowSpecular.w, vLight, vReflected);
-    vReflected += aGlowSpecular.rgb;
+    Shade(normalize(normal), world.xyz, glowSpecular.w, vLight, vReflected);
+    vReflected += glowSpecular.rgb;
 #else
     vWorld = world.xyz;
     vNormal = normal;
-    vGlowSpecular = aGlowSpecular;
+    vGlowSpecular = glowSpecular;
 #endif
     vUv = aUv;
-    vColor = aColor;
+    vColor = color;
     gl_Position = uViewProjection * world;
 }
 )";
