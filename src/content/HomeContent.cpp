@@ -7,6 +7,7 @@
 
 #include "content/DailyContent.h"
 #include "content/FurnitureLooks.h"
+#include "content/RoomBatch.h"
 #include "content/GameContent.h"
 #include "content/HomeLooks.h"
 #include "content/Layout.h"
@@ -97,6 +98,7 @@ Node* BuildRoom(Node& manager, int r, const rules::FurnitureRoom& furniture) {
     eff->SetActive(false);
     behaviour->eff = eff;
     looks::RoomLamp(*room->CreateChild("Lamp"), furniture.theme);
+    looks::BatchRoom(*room);
     room->SetActive(false);  // the interface shows the unlocked rooms
     return room;
 }
