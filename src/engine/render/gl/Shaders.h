@@ -78,9 +78,16 @@ in vec4 aPaint;
 in vec4 aPaintGlowShine;
 #endif
 uniform mat4 uViewProjection;
+// Lit at its corners and untextured, a surface's colour is worked out whole at each corner: one
+// value to interpolate instead of three (the same colours, as the surface colour is one across a
+// triangle), which is less set-up for each triangle.
+#define WHOLE_AT_CORNERS (VERTEX_LIT && !TEXTURED)
+#if TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
-#if VERTEX_LIT
+#if WHOLE_AT_CORNERS
+#elif VERTEX_LIT
 out vec3 vLight;
 out vec3 vReflected;
 #else
@@ -98,7 +105,11 @@ void main() {
     vec4 color = aColor;
     vec4 glowSpecular = aGlowSpecular;
 #endif
-#if VERTEX_LIT
+#if WHOLE_AT_CORNERS
+    vec3 light, reflected;
+    Shade(normalize(normal), world.xyz, glowSpecular.w, light, reflected);
+    color.rgb = color.rgb * light + reflected + glowSpecular.rgb;
+#elif VERTEX_LIT
     Shade(normalize(normal), world.xyz, glowSpecular.w, vLight, vReflected);
     vReflected += glowSpecular.rgb;
 #else
@@ -106,7 +117,9 @@ void main() {
     vNormal = normal;
     vGlowSpecular = glowSpecular;
 #endif
+#if TEXTURED
     vUv = aUv;
+#endif
     vColor = color;
     gl_Position = uViewProjection * world;
 }
@@ -114,9 +127,13 @@ void main() {
 
 // The result goes back to display colour, premultiplied by alpha.
 inline constexpr const char* kLitFragmentBody = R"(
+#define WHOLE_AT_CORNERS (VERTEX_LIT && !TEXTURED)
+#if TEXTURED
 in vec2 vUv;
+#endif
 in vec4 vColor;
-#if VERTEX_LIT
+#if WHOLE_AT_CORNERS
+#elif VERTEX_LIT
 in vec3 vLight;
 in vec3 vReflected;
 #else
@@ -140,6 +157,8 @@ void main() {
 #endif
 #if UNLIT
     vec3 color = albedo + vGlowSpecular.rgb;
+#elif WHOLE_AT_CORNERS
+    vec3 color = albedo;
 #elif VERTEX_LIT
     vec3 color = albedo * vLight + vReflected;
 #else
