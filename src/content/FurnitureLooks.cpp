@@ -49,8 +49,11 @@ const std::shared_ptr<const Mesh>& ShapeMesh(Shape shape, float across) {
         Levels({{kAny, 1}}, [](int steps) { return Mesh::RoundedBox({1.0f, 1.0f, 1.0f}, 0.22f, steps); }),
         Levels({{0.06f, 6}, {0.24f, 10}, {kAny, 16}}, [](int sides) { return Mesh::Cylinder(0.5f, 1.0f, sides); }),
         Levels({{0.06f, 6}, {0.24f, 10}, {kAny, 16}}, [](int sides) { return Mesh::Cone(0.5f, 1.0f, sides); }),
-        Levels({{0.05f, 6}, {0.1f, 8}, {kAny, 12}},
-               [](int sides) { return Mesh::Sphere(0.5f, sides, sides > 8 ? 6 : 4); }),
+        // A bead or a berry a few pixels across: the twenty faces of an icosahedron.
+        Levels({{0.05f, 0}, {0.1f, 8}, {kAny, 12}},
+               [](int sides) {
+                   return sides == 0 ? Mesh::Icosahedron(0.5f) : Mesh::Sphere(0.5f, sides, sides > 8 ? 6 : 4);
+               }),
     };
     // A panel is a thin box with its pattern laid on.
     const std::vector<Detail>& levels = shapes[shape == Shape::Panel ? 0 : size_t(shape)];

@@ -39,6 +39,9 @@ class Mesh {
     static Mesh RoundedCylinder(float radius, float height, float edgeRadius, int segments = 40,
                                 int edgeSegments = 4);
     static Mesh Sphere(float radius, int segments = 32, int rings = 16);
+    // The roundest sphere in 20 triangles, for one a few pixels wide: as wide as a sphere of that
+    // radius along each axis (its corners stand a little beyond the radius).
+    static Mesh Icosahedron(float radius);
     // Total height includes both hemispherical ends.
     static Mesh Capsule(float radius, float height, int segments = 32, int capRings = 8);
     // A square in the XY plane facing -Z (towards a camera looking along +Z).
