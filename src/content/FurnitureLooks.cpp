@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -34,26 +36,34 @@ struct Detail {
     float upTo;  // the widest part, in room units, that this level serves
     std::shared_ptr<const Mesh> mesh;
 };
+constexpr float kAnyWidth = 1e9f;
 
-template <class Make>
-std::vector<Detail> Levels(std::initializer_list<std::pair<float, int>> levels, Make make) {
+std::vector<Detail> One(Mesh mesh) {
+    return {{kAnyWidth, std::make_shared<const Mesh>(std::move(mesh))}};
+}
+std::vector<Detail> Levels(std::initializer_list<std::pair<float, int>> levels, Mesh (*make)(int sides)) {
     std::vector<Detail> out;
     for (const auto& [upTo, sides] : levels) out.push_back({upTo, std::make_shared<const Mesh>(make(sides))});
     return out;
 }
+Mesh CylinderOf(int sides) {
+    return Mesh::Cylinder(0.5f, 1.0f, sides);
+}
+Mesh ConeOf(int sides) {
+    return Mesh::Cone(0.5f, 1.0f, sides);
+}
+// A bead or a berry a few pixels across (no sides asked): the twenty faces of an icosahedron.
+Mesh SphereOf(int sides) {
+    return sides == 0 ? Mesh::Icosahedron(0.5f) : Mesh::Sphere(0.5f, sides, sides > 8 ? 6 : 4);
+}
 
 const std::shared_ptr<const Mesh>& ShapeMesh(Shape shape, float across) {
-    constexpr float kAny = 1e9f;
     static const std::array<std::vector<Detail>, 5> shapes = {
-        Levels({{kAny, 0}}, [](int) { return Mesh::Box({1.0f, 1.0f, 1.0f}); }),
-        Levels({{kAny, 1}}, [](int steps) { return Mesh::RoundedBox({1.0f, 1.0f, 1.0f}, 0.22f, steps); }),
-        Levels({{0.06f, 6}, {0.24f, 10}, {kAny, 16}}, [](int sides) { return Mesh::Cylinder(0.5f, 1.0f, sides); }),
-        Levels({{0.06f, 6}, {0.24f, 10}, {kAny, 16}}, [](int sides) { return Mesh::Cone(0.5f, 1.0f, sides); }),
-        // A bead or a berry a few pixels across: the twenty faces of an icosahedron.
-        Levels({{0.05f, 0}, {0.1f, 8}, {kAny, 12}},
-               [](int sides) {
-                   return sides == 0 ? Mesh::Icosahedron(0.5f) : Mesh::Sphere(0.5f, sides, sides > 8 ? 6 : 4);
-               }),
+        One(Mesh::Box({1.0f, 1.0f, 1.0f})),
+        One(Mesh::RoundedBox({1.0f, 1.0f, 1.0f}, 0.22f, 1)),
+        Levels({{0.06f, 6}, {0.24f, 10}, {kAnyWidth, 16}}, CylinderOf),
+        Levels({{0.06f, 6}, {0.24f, 10}, {kAnyWidth, 16}}, ConeOf),
+        Levels({{0.05f, 0}, {0.1f, 8}, {kAnyWidth, 12}}, SphereOf),
     };
     // A panel is a thin box with its pattern laid on.
     const std::vector<Detail>& levels = shapes[shape == Shape::Panel ? 0 : size_t(shape)];
@@ -182,9 +192,9 @@ void BuildPiece(Node& piece, const rules::FurniturePiece& model) {
     piece.SetLocalPosition(V(model.at));
     for (const rules::FurniturePart& part : model.parts) {
         // Round shapes are as wide as their widest extent across their axis (a sphere's: any).
-        const float across =
-            part.shape == Shape::Sphere ? std::max({part.size[0], part.size[1], part.size[2]})
-                                        : std::max(part.size[0], part.size[2]);
+        const float across = part.shape == Shape::Sphere
+                                 ? std::max({part.size[0], part.size[1], part.size[2]})
+                                 : std::max(part.size[0], part.size[2]);
         Node& n = Shaped(piece, part.shape, V(part.at), V(part.size), across, V(part.colour), part.glow,
                          part.shine);
         n.SetLocalEulerAngles(V(part.turn));

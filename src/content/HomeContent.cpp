@@ -7,12 +7,12 @@
 
 #include "content/DailyContent.h"
 #include "content/FurnitureLooks.h"
-#include "content/RoomBatch.h"
 #include "content/GameContent.h"
 #include "content/HomeLooks.h"
 #include "content/Layout.h"
 #include "content/LayoutBinding.h"
 #include "content/MainCamera.h"
+#include "content/RoomBatch.h"
 #include "content/ShellContent.h"
 #include "effects/Flash.h"
 #include "engine/Engine.h"

@@ -49,8 +49,8 @@ class RoomBatch : public Behaviour {
         glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
 
         bool Same(const Node& n) const {
-            return shown == n.ActiveSelf() && position == n.LocalPosition() && rotation == n.LocalRotation() &&
-                   scale == n.LocalScale();
+            return shown == n.ActiveSelf() && position == n.LocalPosition() &&
+                   rotation == n.LocalRotation() && scale == n.LocalScale();
         }
     };
     std::vector<Held> held;
@@ -105,12 +105,14 @@ class RoomBatch : public Behaviour {
             const glm::mat4 model = toRoom * r->GetNode().WorldMatrix();
             const Mesh& mesh = *r->mesh;
             const glm::vec3 centre(model * glm::vec4((mesh.boundsMin + mesh.boundsMax) * 0.5f, 1.0f));
-            const float size = glm::length(glm::vec3(model * glm::vec4(mesh.boundsMax - mesh.boundsMin, 0.0f)));
+            const float size =
+                glm::length(glm::vec3(model * glm::vec4(mesh.boundsMax - mesh.boundsMin, 0.0f)));
             // Front to back with big things last, as the renderer orders separate meshes, so the
             // rasteriser skips what is hidden behind a piece.
             items.push_back({r, model, view_ ? glm::dot(centre, *view_) + size * 0.5f : 0.0f});
         }
-        std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.key < b.key; });
+        std::stable_sort(items.begin(), items.end(),
+                         [](const Item& a, const Item& b) { return a.key < b.key; });
         MeshMerge merge(view_);
         for (const Item& i : items) merge.Add(*i.part->mesh, i.model, i.part->material);
         target->mesh = std::make_shared<const Mesh>(merge.Take());

@@ -164,11 +164,12 @@ Mesh Mesh::Icosahedron(float radius) {
     const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
     // A corner at (0, 1, t) of length |(1, t)| reaches t / |(1, t)| of it along the axis.
     const float r = std::max(radius, 1e-6f) * std::sqrt(1.0f + t * t) / t;
-    const glm::vec3 points[12] = {{-1, t, 0}, {1, t, 0}, {-1, -t, 0}, {1, -t, 0}, {0, -1, t}, {0, 1, t},
-                                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1}, {t, 0, 1}, {-t, 0, -1}, {-t, 0, 1}};
+    const glm::vec3 points[12] = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
     for (const glm::vec3& p : points) {
         const glm::vec3 n = glm::normalize(p);
-        m.vertices.push_back({n * r, n, {std::atan2(n.z, n.x) / glm::two_pi<float>() + 0.5f, n.y * 0.5f + 0.5f}});
+        m.vertices.push_back(
+            {n * r, n, {std::atan2(n.z, n.x) / glm::two_pi<float>() + 0.5f, n.y * 0.5f + 0.5f}});
     }
     const uint32_t faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
                                    {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},

@@ -15,7 +15,7 @@ struct MeshVertex {
 // The colour of one vertex of a mesh put together from parts of many colours (a furnished room):
 // it multiplies the material's colour and highlight strength and adds to its glow.
 struct MeshPaint {
-    glm::vec4 color{1.0f};               // linear light, and alpha
+    glm::vec4 color{1.0f};                        // linear light, and alpha
     glm::vec4 glowShine{0.0f, 0.0f, 0.0f, 1.0f};  // glow (linear) and highlight strength
 };
 

@@ -29,7 +29,8 @@ struct RenderedRoom : test::RenderedFixture {
             content::looks::HomeLights(scene);
             Camera& camera = content::AddMainCamera(scene, 2.0f, 0.1f, 60.0f);
             camera.GetNode().SetLocalEulerAngles({content::looks::kHomePitch, 0.0f, 0.0f});
-            camera.GetNode().SetLocalPosition(glm::vec3(0.0f, 0.5f, 0.0f) - camera.GetNode().Forward() * 6.0f);
+            camera.GetNode().SetLocalPosition(glm::vec3(0.0f, 0.5f, 0.0f) -
+                                              camera.GetNode().Forward() * 6.0f);
             room = scene.CreateNode("Room");
             content::looks::RoomShell(*room->CreateChild("Shell"), r, model.theme);
             for (size_t i = 0; i < model.pieces.size(); ++i) {
@@ -70,8 +71,8 @@ TEST_F(RenderedRoom, AMergedRoomLooksAsItsPartsDoInOneDraw) {
         const Bitmap merged = Frames(2, fmt::format("room{}-merged.png", r));
         EXPECT_LE(Differing(parts, merged), parts.width * parts.height / 2000) << "room " << r;
         // The room and the background.
-        EXPECT_EQ(frames.GetRenderer()->LastStats().drawCalls, 2) << "room " << r << ", " << partDraws
-                                                                  << " draws part by part";
+        EXPECT_EQ(frames.GetRenderer()->LastStats().drawCalls, 2)
+            << "room " << r << ", " << partDraws << " draws part by part";
         // A piece hidden (sold back, or a test's) leaves the merge at once.
         pieces[0]->SetActive(false);
         const Bitmap without = Frames(1, fmt::format("room{}-without.png", r));

@@ -22,7 +22,8 @@ void ExpectOutward(const Mesh& m) {
 }
 
 // The home's camera: looking along +z, down by 15 degrees.
-const glm::vec3 kView = glm::normalize(glm::vec3(0.0f, -std::sin(glm::radians(15.0f)), std::cos(glm::radians(15.0f))));
+const glm::vec3 kView =
+    glm::normalize(glm::vec3(0.0f, -std::sin(glm::radians(15.0f)), std::cos(glm::radians(15.0f))));
 
 TEST(MeshMerge, KeepsOnlyTheFacesAViewLookingOneWayCanSee) {
     const Mesh box = Mesh::Box({1.0f, 1.0f, 1.0f});

@@ -143,9 +143,9 @@ TEST(Mesh, QuadFacesTheCameraLookingAlongZ) {
 }
 
 TEST(Mesh, SillyParametersGiveAUsableShape) {
-    for (const Mesh& m : {Mesh::Cylinder(0.0f, 0.0f, 1), Mesh::RoundedBox({1, 1, 1}, -2.0f, -3),
-                          Mesh::Icosahedron(-1.0f),
-                          Mesh::RoundedCylinder(1.0f, 0.2f, 5.0f, 2, 0), Mesh::Capsule(0.5f, 0.1f, 0, 0)}) {
+    for (const Mesh& m :
+         {Mesh::Cylinder(0.0f, 0.0f, 1), Mesh::RoundedBox({1, 1, 1}, -2.0f, -3), Mesh::Icosahedron(-1.0f),
+          Mesh::RoundedCylinder(1.0f, 0.2f, 5.0f, 2, 0), Mesh::Capsule(0.5f, 0.1f, 0, 0)}) {
         for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
         for (const MeshVertex& v : m.vertices)
             ASSERT_TRUE(std::isfinite(v.position.x + v.normal.x + v.normal.y));
