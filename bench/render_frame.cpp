@@ -1,8 +1,8 @@
 // The demo scene drawn offscreen on Mesa's software rasteriser (llvmpipe) at 540 x 960 with 4x
-// multisampling, then the game scene on its largest board, then the home with every room full: wall
-// time per frame (events, the engine's frame, drawing, and waiting for the GPU to finish) over 600
-// frames after 120 of warm-up, with a tap every half second so pieces move (on the home, a drag of the
-// map every second).
+// multisampling, then the game scene on its largest board, then the home with every room full, then
+// the same home zoomed into one room: wall time per frame (events, the engine's frame, drawing, and
+// waiting for the GPU to finish) over 600 frames after 120 of warm-up, with a tap every half second
+// so pieces move (on the home's overview, a drag of the map every second).
 #include <time.h>
 
 #include <algorithm>
@@ -27,6 +27,8 @@
 #include "engine/store/MemoryBackend.h"
 #include "engine/store/PreferenceStore.h"
 #include "engine/store/SaveStore.h"
+#include "home/Room.h"
+#include "home/UIManager.h"
 #include "puzzle/GameControl.h"
 #include "rules/SaveStart.h"
 #include "state/Clock.h"
@@ -70,7 +72,7 @@ int LargestLevel(const std::string& levelsDir) {
     return best;
 }
 
-enum class Scene { Demo, Game, Home };
+enum class Scene { Demo, Game, Home, RoomView };
 
 // Every room unlocked and furnished.
 void FurnishAll(sn::Engine& engine) {
@@ -101,7 +103,8 @@ int Measure(Scene scene) {
         return 1;
     }
     std::string label = "demo scene";
-    if (scene == Scene::Home) {
+    const bool home = scene == Scene::Home || scene == Scene::RoomView;
+    if (home) {
         engine.SetStores(std::make_unique<sn::PreferenceStore>(std::make_unique<sn::MemoryBackend>()),
                          std::make_unique<sn::SaveStore>(std::make_unique<sn::MemoryBackend>()));
         FurnishAll(engine);
@@ -109,6 +112,23 @@ int Measure(Scene scene) {
         sn::content::RegisterHomeScene(engine);
         if (!engine.scenes.LoadNow("Build")) return 1;
         label = "home, every room full";
+        if (scene == Scene::RoomView) {
+            // Zoomed into the fullest room (22 pieces), as a player shopping for it: the pointer
+            // away from the interface, the room tapped, the zoom settled.
+            auto settle = [&](int n) {
+                for (int i = 0; i < n; ++i) {
+                    frames.Advance();
+                    frames.Show();
+                }
+            };
+            settle(30);
+            engine.input.QueueMove({270.0f, 800.0f});
+            settle(12);
+            if (!sn::UIManager::instance || sn::UIManager::instance->room.size() < 3) return 1;
+            if (auto* room = sn::UIManager::instance->room[2]->GetComponent<sn::Room>()) room->OnTapped();
+            settle(120);
+            label = "room view of the third room, every room full";
+        }
     } else if (game) {
         engine.SetStores(std::make_unique<sn::PreferenceStore>(std::make_unique<sn::MemoryBackend>()),
                          std::make_unique<sn::SaveStore>(std::make_unique<sn::MemoryBackend>()));
@@ -142,7 +162,7 @@ int Measure(Scene scene) {
             if (step == 50) engine.input.QueueUp({270.0f, y});
         }
         // Lift and drop pieces on the first floors in turn, as a player would.
-        if (scene != Scene::Home && frame % 30 == 0) {
+        if (!home && frame % 30 == 0) {
             sn::Node* floor = nullptr;
             if (game) {
                 auto& floors = sn::GameControl::instance->floor;
@@ -191,14 +211,14 @@ int Measure(Scene scene) {
     return 0;
 }
 
-// With "demo", "game" or "home" only that scene is measured (for profiling one of them).
+// With "demo", "game", "home" or "room" only that scene is measured (for profiling one of them).
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     sn::SetLogQuiet(true);
     const std::string only = argc > 1 ? argv[1] : "";
     const std::pair<const char*, Scene> scenes[] = {
-        {"demo", Scene::Demo}, {"game", Scene::Game}, {"home", Scene::Home}};
+        {"demo", Scene::Demo}, {"game", Scene::Game}, {"home", Scene::Home}, {"room", Scene::RoomView}};
     for (const auto& [name, scene] : scenes)
         if (only.empty() || only == name)
             if (int rc = Measure(scene)) return rc;

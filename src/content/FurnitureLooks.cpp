@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 #include <fmt/format.h>
 
@@ -26,27 +28,58 @@ glm::vec3 V(const rules::Vec3& v) {
     return {v[0], v[1], v[2]};
 }
 
-// One mesh per shape, of unit size, scaled by each part: the renderer draws every use of one
-// mesh together. Few sides: they are small on screen and lit at their corners.
-const std::shared_ptr<const Mesh>& ShapeMesh(Shape shape) {
-    static const std::array<std::shared_ptr<const Mesh>, 5> meshes = {
-        std::make_shared<const Mesh>(Mesh::Box({1.0f, 1.0f, 1.0f})),
-        std::make_shared<const Mesh>(Mesh::RoundedBox({1.0f, 1.0f, 1.0f}, 0.22f, 1)),
-        std::make_shared<const Mesh>(Mesh::Cylinder(0.5f, 1.0f, 10)),
-        std::make_shared<const Mesh>(Mesh::Cone(0.5f, 1.0f, 10)),
-        std::make_shared<const Mesh>(Mesh::Sphere(0.5f, 8, 4)),
-    };
-    // A panel is a thin box with its pattern laid on.
-    return meshes[shape == Shape::Panel ? 0 : size_t(shape)];
+// The shapes as meshes of unit size, scaled by each part: the renderer draws every use of one mesh
+// together, and the home merges each room's parts into one mesh (BatchRoom). A round shape comes in
+// a few levels of detail, picked by the part's width: a knob needs six sides where a round table
+// needs sixteen to look round in a room view (about 240 pixels a unit).
+struct Detail {
+    float upTo;  // the widest part, in room units, that this level serves
+    std::shared_ptr<const Mesh> mesh;
+};
+constexpr float kAnyWidth = 1e9f;
+
+std::vector<Detail> One(Mesh mesh) {
+    return {{kAnyWidth, std::make_shared<const Mesh>(std::move(mesh))}};
+}
+std::vector<Detail> Levels(std::initializer_list<std::pair<float, int>> levels, Mesh (*make)(int sides)) {
+    std::vector<Detail> out;
+    for (const auto& [upTo, sides] : levels) out.push_back({upTo, std::make_shared<const Mesh>(make(sides))});
+    return out;
+}
+Mesh CylinderOf(int sides) {
+    return Mesh::Cylinder(0.5f, 1.0f, sides);
+}
+Mesh ConeOf(int sides) {
+    return Mesh::Cone(0.5f, 1.0f, sides);
+}
+// A bead or a berry a few pixels across (no sides asked): the twenty faces of an icosahedron.
+Mesh SphereOf(int sides) {
+    return sides == 0 ? Mesh::Icosahedron(0.5f) : Mesh::Sphere(0.5f, sides, sides > 8 ? 6 : 4);
 }
 
-Node& Shaped(Node& parent, Shape shape, glm::vec3 at, glm::vec3 size, glm::vec3 colour, float glow,
-             float shine) {
+const std::shared_ptr<const Mesh>& ShapeMesh(Shape shape, float across) {
+    static const std::array<std::vector<Detail>, 5> shapes = {
+        One(Mesh::Box({1.0f, 1.0f, 1.0f})),
+        One(Mesh::RoundedBox({1.0f, 1.0f, 1.0f}, 0.22f, 1)),
+        Levels({{0.06f, 6}, {0.24f, 10}, {kAnyWidth, 16}}, CylinderOf),
+        Levels({{0.06f, 6}, {0.24f, 10}, {kAnyWidth, 16}}, ConeOf),
+        Levels({{0.05f, 0}, {0.1f, 8}, {kAnyWidth, 12}}, SphereOf),
+    };
+    // A panel is a thin box with its pattern laid on.
+    const std::vector<Detail>& levels = shapes[shape == Shape::Panel ? 0 : size_t(shape)];
+    for (const Detail& d : levels)
+        if (across <= d.upTo) return d.mesh;
+    return levels.back().mesh;
+}
+
+// `across`: the part's width in room units, which picks its level of detail.
+Node& Shaped(Node& parent, Shape shape, glm::vec3 at, glm::vec3 size, float across, glm::vec3 colour,
+             float glow, float shine) {
     Node* n = parent.CreateChild("Shape");
     n->SetLocalPosition(at);
     n->SetLocalScale(size);
     auto* r = n->AddComponent<MeshRenderer>();
-    r->mesh = ShapeMesh(shape);
+    r->mesh = ShapeMesh(shape, across);
     r->material.color = glm::vec4(colour, 1.0f);
     r->material.emissive = colour * glow;
     // Every part keeps some highlight, so all share one kind of material (and one draw per shape).
@@ -70,8 +103,10 @@ void LayPattern(Node& panel, const rules::FurniturePart& part) {
     const float cell = du / float(across);
     const int rows = std::max(1, int(std::lround(dv / cell)));
     const float rowCell = dv / float(rows);
-    // Children of the panel are in its unit space: divide world sizes by the panel's.
-    auto unit = [&](glm::vec3 worldSize) { return worldSize / size; };
+    // Children of the panel are in its unit space: divide world sizes by the panel's. Sizes are
+    // whole extents, never negative: w points out of the front face along -z, and a box scaled by
+    // a negative size is turned inside out (its front culled, its back lying in the panel's face).
+    auto unit = [&](glm::vec3 worldSize) { return glm::abs(worldSize) / size; };
     auto place = [&](float cu, float cv) {
         return (u * cu / du + v * cv / dv) + w * (0.5f + ink * 0.5f / dw);
     };
@@ -81,7 +116,7 @@ void LayPattern(Node& panel, const rules::FurniturePart& part) {
         case Pattern::Stripes:
             for (int i = 0; i < across; ++i) {
                 const float cu = -du * 0.5f + cell * (float(i) + 0.5f);
-                Shaped(panel, Shape::Box, place(cu, 0.0f), unit(u * cell * 0.5f + v * dv + w * ink),
+                Shaped(panel, Shape::Box, place(cu, 0.0f), unit(u * cell * 0.5f + v * dv + w * ink), 0.0f,
                        inkColour, part.glow, part.shine);
             }
             return;
@@ -91,7 +126,7 @@ void LayPattern(Node& panel, const rules::FurniturePart& part) {
                     if ((i + j) % 2) continue;
                     const float cu = -du * 0.5f + cell * (float(i) + 0.5f);
                     const float cv = -dv * 0.5f + rowCell * (float(j) + 0.5f);
-                    Shaped(panel, Shape::Box, place(cu, cv), unit(u * cell + v * rowCell + w * ink),
+                    Shaped(panel, Shape::Box, place(cu, cv), unit(u * cell + v * rowCell + w * ink), 0.0f,
                            inkColour, part.glow, part.shine);
                 }
             return;
@@ -102,7 +137,7 @@ void LayPattern(Node& panel, const rules::FurniturePart& part) {
                     const float cu = -du * 0.5f + cell * (float(i) + 0.5f);
                     const float cv = -dv * 0.5f + rowCell * (float(j) + 0.5f);
                     // A cone flattened to nothing is a disc at half a cylinder's triangles.
-                    Node& dot = Shaped(panel, Shape::Cone, place(cu, cv), glm::vec3(1.0f), inkColour,
+                    Node& dot = Shaped(panel, Shape::Cone, place(cu, cv), glm::vec3(1.0f), d, inkColour,
                                        part.glow, part.shine);
                     // A disc lying in the face: the cone's axis turned out of it.
                     if (!flat) dot.SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
@@ -156,7 +191,12 @@ std::shared_ptr<const HomeFurniture> LoadFurniture(const std::string& assetsDir)
 void BuildPiece(Node& piece, const rules::FurniturePiece& model) {
     piece.SetLocalPosition(V(model.at));
     for (const rules::FurniturePart& part : model.parts) {
-        Node& n = Shaped(piece, part.shape, V(part.at), V(part.size), V(part.colour), part.glow, part.shine);
+        // Round shapes are as wide as their widest extent across their axis (a sphere's: any).
+        const float across = part.shape == Shape::Sphere
+                                 ? std::max({part.size[0], part.size[1], part.size[2]})
+                                 : std::max(part.size[0], part.size[2]);
+        Node& n = Shaped(piece, part.shape, V(part.at), V(part.size), across, V(part.colour), part.glow,
+                         part.shine);
         n.SetLocalEulerAngles(V(part.turn));
         if (part.shape == Shape::Panel) LayPattern(n, part);
     }

@@ -12,6 +12,7 @@
 #include "content/Layout.h"
 #include "content/LayoutBinding.h"
 #include "content/MainCamera.h"
+#include "content/RoomBatch.h"
 #include "content/ShellContent.h"
 #include "effects/Flash.h"
 #include "engine/Engine.h"
@@ -98,6 +99,7 @@ Node* BuildRoom(Node& manager, int r, const rules::FurnitureRoom& furniture) {
     eff->SetActive(false);
     behaviour->eff = eff;
     looks::RoomLamp(*room->CreateChild("Lamp"), furniture.theme);
+    looks::BatchRoom(*room);
     room->SetActive(false);  // the interface shows the unlocked rooms
     return room;
 }

@@ -148,6 +148,38 @@ Mesh Mesh::RoundedBox(const glm::vec3& size, float radius, int cornerSegments) {
     return m;
 }
 
+namespace {
+
+// Winds each triangle of a solid that is convex round the origin outward.
+void AddOutward(Mesh& m, uint32_t a, uint32_t b, uint32_t c) {
+    const glm::vec3 &pa = m.vertices[a].position, &pb = m.vertices[b].position, &pc = m.vertices[c].position;
+    if (glm::dot(glm::cross(pb - pa, pc - pa), pa + pb + pc) < 0.0f) std::swap(b, c);
+    AddTriangle(m, a, b, c);
+}
+
+}  // namespace
+
+Mesh Mesh::Icosahedron(float radius) {
+    Mesh m;
+    const float t = (1.0f + std::sqrt(5.0f)) * 0.5f;
+    // A corner at (0, 1, t) of length |(1, t)| reaches t / |(1, t)| of it along the axis.
+    const float r = std::max(radius, 1e-6f) * std::sqrt(1.0f + t * t) / t;
+    const glm::vec3 points[12] = {{-1, t, 0},  {1, t, 0},  {-1, -t, 0}, {1, -t, 0}, {0, -1, t},  {0, 1, t},
+                                  {0, -1, -t}, {0, 1, -t}, {t, 0, -1},  {t, 0, 1},  {-t, 0, -1}, {-t, 0, 1}};
+    for (const glm::vec3& p : points) {
+        const glm::vec3 n = glm::normalize(p);
+        m.vertices.push_back(
+            {n * r, n, {std::atan2(n.z, n.x) / glm::two_pi<float>() + 0.5f, n.y * 0.5f + 0.5f}});
+    }
+    const uint32_t faces[20][3] = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11},
+                                   {1, 5, 9},  {5, 11, 4}, {11, 10, 2}, {10, 7, 6}, {7, 1, 8},
+                                   {3, 9, 4},  {3, 4, 2},  {3, 2, 6},   {3, 6, 8},  {3, 8, 9},
+                                   {4, 9, 5},  {2, 4, 11}, {6, 2, 10},  {8, 6, 7},  {9, 8, 1}};
+    for (const auto& f : faces) AddOutward(m, f[0], f[1], f[2]);
+    m.ComputeBounds();
+    return m;
+}
+
 Mesh Mesh::Box(const glm::vec3& size) {
     return RoundedBox(size, 0.0f, 0);
 }

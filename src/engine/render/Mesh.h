@@ -12,12 +12,20 @@ struct MeshVertex {
     glm::vec2 uv{0.0f};
 };
 
+// The colour of one vertex of a mesh put together from parts of many colours (a furnished room):
+// it multiplies the material's colour and highlight strength and adds to its glow.
+struct MeshPaint {
+    glm::vec4 color{1.0f};                        // linear light, and alpha
+    glm::vec4 glowShine{0.0f, 0.0f, 0.0f, 1.0f};  // glow (linear) and highlight strength
+};
+
 // Triangles with smooth normals, built in code. Outward faces wind counter-clockwise seen from
 // outside: (b - a) x (c - a) points along the normals. Shapes are centred on the origin with +Y up.
 class Mesh {
   public:
     std::vector<MeshVertex> vertices;
     std::vector<uint32_t> indices;
+    std::vector<MeshPaint> paint;  // one per vertex, or none: the material alone colours it
     glm::vec3 boundsMin{0.0f};
     glm::vec3 boundsMax{0.0f};
 
@@ -31,6 +39,9 @@ class Mesh {
     static Mesh RoundedCylinder(float radius, float height, float edgeRadius, int segments = 40,
                                 int edgeSegments = 4);
     static Mesh Sphere(float radius, int segments = 32, int rings = 16);
+    // The roundest sphere in 20 triangles, for one a few pixels wide: as wide as a sphere of that
+    // radius along each axis (its corners stand a little beyond the radius).
+    static Mesh Icosahedron(float radius);
     // Total height includes both hemispherical ends.
     static Mesh Capsule(float radius, float height, int segments = 32, int capRings = 8);
     // A square in the XY plane facing -Z (towards a camera looking along +Z).

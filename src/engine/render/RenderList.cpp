@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
@@ -54,6 +55,25 @@ void Gather(const SceneTree& tree, Found& f) {
     if (!settings.empty()) f.settings = settings[0];
 }
 
+// Whether a mesh's bounds, moved by its model matrix, lie wholly beyond one side of the view: the
+// rasteriser would clip away every triangle after paying for its vertices. A mesh without bounds
+// (all at one point) is drawn.
+bool OutOfView(const glm::mat4& viewProjection, const glm::mat4& model, const Mesh& mesh) {
+    if (mesh.boundsMin == mesh.boundsMax) return false;
+    const glm::mat4 toClip = viewProjection * model;
+    int beyond[6] = {};
+    for (int i = 0; i < 8; ++i) {
+        const glm::vec4 c = toClip * glm::vec4(i & 1 ? mesh.boundsMax.x : mesh.boundsMin.x,
+                                               i & 2 ? mesh.boundsMax.y : mesh.boundsMin.y,
+                                               i & 4 ? mesh.boundsMax.z : mesh.boundsMin.z, 1.0f);
+        for (int axis = 0; axis < 3; ++axis) {
+            beyond[axis * 2] += c[axis] < -c.w;
+            beyond[axis * 2 + 1] += c[axis] > c.w;
+        }
+    }
+    return std::any_of(std::begin(beyond), std::end(beyond), [](int n) { return n == 8; });
+}
+
 }  // namespace
 
 void RenderList::Collect(Engine& engine, const Camera& camera, const TextureAtlas* atlas) {
@@ -97,6 +117,7 @@ void RenderList::Collect(Engine& engine, const Camera& camera, const TextureAtla
     auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - eye, viewDir); };
     for (const MeshRenderer* m : f.meshes) {
         const glm::mat4& model = m->GetNode().WorldMatrix();
+        if (OutOfView(viewProjection, model, *m->mesh)) continue;
         const glm::vec3 centre =
             glm::vec3(model * glm::vec4((m->mesh->boundsMin + m->mesh->boundsMax) * 0.5f, 1.0f));
         if (!m->material.Transparent()) {

@@ -18,6 +18,7 @@ namespace {
 
 struct Box {
     glm::vec3 lo, hi;
+    bool insideOut = false;  // mirrored by its scale: its faces wind the wrong way
 };
 
 // The pieces of the shipped rooms built as the home builds them, each part's box in its room.
@@ -42,7 +43,7 @@ struct FurnitureLooksTest : ::testing::Test {
         for (const MeshRenderer* m : renderers) {
             if (!m->mesh || m->mesh->indices.empty()) continue;
             const glm::mat4 toRoom = glm::inverse(room->WorldMatrix()) * m->GetNode().WorldMatrix();
-            Box b{glm::vec3(1e9f), glm::vec3(-1e9f)};
+            Box b{glm::vec3(1e9f), glm::vec3(-1e9f), glm::determinant(glm::mat3(toRoom)) < 0.0f};
             for (int i = 0; i < 8; ++i) {
                 const glm::vec3 corner(i & 1 ? m->mesh->boundsMax.x : m->mesh->boundsMin.x,
                                        i & 2 ? m->mesh->boundsMax.y : m->mesh->boundsMin.y,
@@ -80,10 +81,13 @@ TEST_F(FurnitureLooksTest, EachRoomHoldsItsNamedPiecesInsideItWithoutOneStanding
             EXPECT_EQ(pieces[i].name, names[i]) << where;
             parts.push_back(Parts(pieces[i]));
             EXPECT_FALSE(parts.back().empty()) << where << " builds no mesh";
-            for (const Box& b : parts.back())
+            for (const Box& b : parts.back()) {
                 EXPECT_TRUE(glm::all(glm::greaterThanEqual(b.lo, roomLo - kTolerance)) &&
                             glm::all(glm::lessThanEqual(b.hi, roomHi + kTolerance)))
                     << where << " reaches out of its room";
+                // Culled from the front, such a part shows only its inner back face, if anything.
+                EXPECT_FALSE(b.insideOut) << where << " has a part turned inside out";
+            }
         }
         auto apart = [&](const std::vector<Box>& one, size_t i, size_t j, const char* how) {
             float most = 0.0f;
@@ -137,6 +141,27 @@ TEST_F(FurnitureLooksTest, APieceBoughtBeforeTheOneItStandsOnWaitsInItsOwnPlace)
     room->SetActive(true);
     run.Frame();
     EXPECT_EQ(pieces[20]->LocalPosition(), at(models[20].at));
+}
+
+// A knob takes few sides, a round table many; a box is a box at any size.
+TEST_F(FurnitureLooksTest, RoundPartsTakeMoreSidesTheWiderTheyAre) {
+    for (rules::Shape shape :
+         {rules::Shape::Cylinder, rules::Shape::Cone, rules::Shape::Sphere, rules::Shape::Box}) {
+        size_t previous = 0;
+        for (float width : {0.03f, 0.08f, 0.3f}) {
+            rules::FurniturePiece model;
+            model.parts.push_back({.shape = shape, .size = {width, width, width}});
+            Node* piece = engine.scenes.Active()->CreateNode("Piece");
+            looks::BuildPiece(*piece, model);
+            const size_t triangles = piece->Child(0)->GetComponent<MeshRenderer>()->mesh->TriangleCount();
+            if (shape == rules::Shape::Box)
+                EXPECT_EQ(triangles, 12u);
+            else
+                EXPECT_GT(triangles, previous) << "shape " << int(shape) << ", " << width << " wide";
+            previous = triangles;
+            engine.Destroy(piece);
+        }
+    }
 }
 
 // Same-named pieces of a room are variants: never the same model in the same place.

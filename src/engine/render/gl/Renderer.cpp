@@ -95,6 +95,7 @@ void Renderer::Release(GpuMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
+    if (m.paint) glDeleteBuffers(1, &m.paint);
 }
 
 const Renderer::GpuMesh* Renderer::MeshFor(const std::shared_ptr<const Mesh>& mesh) {
@@ -141,6 +142,19 @@ const Renderer::GpuMesh* Renderer::MeshFor(const std::shared_ptr<const Mesh>& me
         glVertexAttribDivisor(3 + a, 1);
         offset += size_t(sizes[a]);
     }
+    if (!mesh->paint.empty() && mesh->paint.size() == mesh->vertices.size()) {
+        glGenBuffers(1, &g.paint);
+        glBindBuffer(GL_ARRAY_BUFFER, g.paint);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(mesh->paint.size() * sizeof(MeshPaint)), mesh->paint.data(),
+                     GL_STATIC_DRAW);
+        const auto paintStride = GLsizei(sizeof(MeshPaint));
+        glEnableVertexAttribArray(12);
+        glVertexAttribPointer(12, 4, GL_FLOAT, GL_FALSE, paintStride,
+                              reinterpret_cast<void*>(offsetof(MeshPaint, color)));
+        glEnableVertexAttribArray(13);
+        glVertexAttribPointer(13, 4, GL_FLOAT, GL_FALSE, paintStride,
+                              reinterpret_cast<void*>(offsetof(MeshPaint, glowShine)));
+    }
     return &(meshes_[mesh.get()] = g);
 }
 
@@ -186,21 +200,22 @@ void Renderer::DrawBackground(int width, int height) {
     stats_.triangles += cells * 2;
 }
 
-Renderer::LitProgram* Renderer::Lit(const Material& material) {
+Renderer::LitProgram* Renderer::Lit(const Material& material, bool painted) {
     // Built on first use: the first frame with a new set of lights pays for one compile.
     const int directional = int(list_.directional.size()), points = int(list_.points.size());
     const bool textured = !material.texture.empty(), specular = material.specular > 0.0f;
     const bool vertexLit = material.vertexLit && !material.unlit;
-    const int key = directional * 1000 + points * 100 + (vertexLit ? 8 : 0) + (specular ? 4 : 0) +
-                    (textured ? 2 : 0) + (material.unlit ? 1 : 0);
+    const int key = directional * 1000 + points * 100 + (painted ? 16 : 0) + (vertexLit ? 8 : 0) +
+                    (specular ? 4 : 0) + (textured ? 2 : 0) + (material.unlit ? 1 : 0);
     auto& slot = lits_[key];
     if (slot) return slot->valid ? slot.get() : nullptr;
     slot = std::make_unique<LitProgram>();
     const std::string defines = fmt::format(
         "#version 300 es\nprecision highp float;\n#define DIRECTIONAL {}\n#define POINTS {}\n#define "
         "SPECULAR "
-        "{}\n#define TEXTURED {}\n#define UNLIT {}\n#define VERTEX_LIT {}\n",
-        directional, points, specular ? 1 : 0, textured ? 1 : 0, material.unlit ? 1 : 0, vertexLit ? 1 : 0);
+        "{}\n#define TEXTURED {}\n#define UNLIT {}\n#define VERTEX_LIT {}\n#define PAINTED {}\n",
+        directional, points, specular ? 1 : 0, textured ? 1 : 0, material.unlit ? 1 : 0, vertexLit ? 1 : 0,
+        painted ? 1 : 0);
     // The lighting goes with the stage that runs it.
     const char* vertexLighting = vertexLit ? shaders::kLighting : "";
     const char* fragmentLighting = vertexLit || material.unlit ? "" : shaders::kLighting;
@@ -210,7 +225,7 @@ Renderer::LitProgram* Renderer::Lit(const Material& material) {
     if (!slot->program.Build(
             vertex.c_str(), fragment.c_str(),
             "aPosition,aNormal,aUv,aModel0,aModel1,aModel2,aModel3,aNormal0,aNormal1,aNormal2,aColor,"
-            "aGlowSpecular",
+            "aGlowSpecular,aPaint,aPaintGlowShine",
             error)) {
         LogErrorF("the lit shader does not build ({} directional, {} point lights): {}", directional, points,
                   error);
@@ -274,8 +289,9 @@ void Renderer::DrawMeshes(const RenderList::MeshItem* items, size_t count) {
     if (count == 0) return;
     const GpuMesh* g = MeshFor(items[0].renderer->mesh);
     const Material& m = items[0].renderer->material;
-    LitProgram* lit = Lit(m);
-    if (!g || g->count == 0 || !lit) return;
+    if (!g || g->count == 0) return;
+    LitProgram* lit = Lit(m, g->paint != 0);
+    if (!lit) return;
     UseLit(*lit);
     instances_.clear();
     for (size_t i = 0; i < count; ++i) {

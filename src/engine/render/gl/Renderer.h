@@ -52,7 +52,7 @@ class Renderer {
   private:
     struct GpuMesh {
         std::weak_ptr<const Mesh> source;
-        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLuint vao = 0, vbo = 0, ibo = 0, paint = 0;  // paint: 0 for a mesh with none
         GLsizei count = 0;
     };
     static void Release(GpuMesh& mesh);
@@ -78,7 +78,7 @@ class Renderer {
         uint64_t frameSet = 0;  // the frame its scene-wide uniforms were last set for
         bool valid = false;
     };
-    LitProgram* Lit(const Material& material);
+    LitProgram* Lit(const Material& material, bool painted);
     void UseLit(LitProgram& lit);
 
     GlProgram color_, background_;

@@ -58,7 +58,8 @@ void Shade(vec3 n, vec3 world, float specular, out vec3 light, out vec3 reflecte
 
 // Meshes are drawn instanced: each instance brings its model matrix, its normal matrix, its
 // colour (linear light), its glow and the strength of its highlight, so every piece sharing a mesh
-// and a kind of material goes in one draw.
+// and a kind of material goes in one draw. A PAINTED mesh brings a colour, glow and highlight
+// strength of each vertex too, on top of its instance's.
 inline constexpr const char* kLitVertexBody = R"(
 in vec3 aPosition;
 in vec3 aNormal;
@@ -72,10 +73,21 @@ in vec3 aNormal1;
 in vec3 aNormal2;
 in vec4 aColor;
 in vec4 aGlowSpecular;
+#if PAINTED
+in vec4 aPaint;
+in vec4 aPaintGlowShine;
+#endif
 uniform mat4 uViewProjection;
+// Lit at its corners and untextured, a surface's colour is worked out whole at each corner: one
+// value to interpolate instead of three (the same colours, as the surface colour is one across a
+// triangle), which is less set-up for each triangle.
+#define WHOLE_AT_CORNERS (VERTEX_LIT && !TEXTURED)
+#if TEXTURED
 out vec2 vUv;
+#endif
 out vec4 vColor;
-#if VERTEX_LIT
+#if WHOLE_AT_CORNERS
+#elif VERTEX_LIT
 out vec3 vLight;
 out vec3 vReflected;
 #else
@@ -86,25 +98,42 @@ out vec4 vGlowSpecular;
 void main() {
     vec4 world = mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0);
     vec3 normal = mat3(aNormal0, aNormal1, aNormal2) * aNormal;
-#if VERTEX_LIT
-    Shade(normalize(normal), world.xyz, aGlowSpecular.w, vLight, vReflected);
-    vReflected += aGlowSpecular.rgb;
+#if PAINTED
+    vec4 color = aColor * aPaint;
+    vec4 glowSpecular = vec4(aGlowSpecular.rgb + aPaintGlowShine.rgb, aGlowSpecular.w * aPaintGlowShine.w);
+#else
+    vec4 color = aColor;
+    vec4 glowSpecular = aGlowSpecular;
+#endif
+#if WHOLE_AT_CORNERS
+    vec3 light, reflected;
+    Shade(normalize(normal), world.xyz, glowSpecular.w, light, reflected);
+    color.rgb = color.rgb * light + reflected + glowSpecular.rgb;
+#elif VERTEX_LIT
+    Shade(normalize(normal), world.xyz, glowSpecular.w, vLight, vReflected);
+    vReflected += glowSpecular.rgb;
 #else
     vWorld = world.xyz;
     vNormal = normal;
-    vGlowSpecular = aGlowSpecular;
+    vGlowSpecular = glowSpecular;
 #endif
+#if TEXTURED
     vUv = aUv;
-    vColor = aColor;
+#endif
+    vColor = color;
     gl_Position = uViewProjection * world;
 }
 )";
 
 // The result goes back to display colour, premultiplied by alpha.
 inline constexpr const char* kLitFragmentBody = R"(
+#define WHOLE_AT_CORNERS (VERTEX_LIT && !TEXTURED)
+#if TEXTURED
 in vec2 vUv;
+#endif
 in vec4 vColor;
-#if VERTEX_LIT
+#if WHOLE_AT_CORNERS
+#elif VERTEX_LIT
 in vec3 vLight;
 in vec3 vReflected;
 #else
@@ -128,6 +157,8 @@ void main() {
 #endif
 #if UNLIT
     vec3 color = albedo + vGlowSpecular.rgb;
+#elif WHOLE_AT_CORNERS
+    vec3 color = albedo;
 #elif VERTEX_LIT
     vec3 color = albedo * vLight + vReflected;
 #else

@@ -66,6 +66,8 @@ const std::vector<Shape>& Shapes() {
              2.0f * pi * (0.4f + 4.0f * 0.1f / (3.0f * pi)) * (pi * 0.01f / 4.0f) * 2.0f,
          {0.5f, 0.2f, 0.5f}},
         {"Sphere", [] { return Mesh::Sphere(0.8f, 64, 32); }, 4.0f / 3.0f * pi * 0.512f, {0.8f, 0.8f, 0.8f}},
+        // Twenty faces of a solid whose corners lie 1.1756 from its centre.
+        {"Icosahedron", [] { return Mesh::Icosahedron(1.0f); }, 4.1202f, {1.0f, 1.0f, 1.0f}},
         {"Capsule",
          [] { return Mesh::Capsule(0.25f, 1.5f, 64, 16); },
          pi * 0.0625f * 1.0f + 4.0f / 3.0f * pi * 0.015625f,
@@ -141,8 +143,9 @@ TEST(Mesh, QuadFacesTheCameraLookingAlongZ) {
 }
 
 TEST(Mesh, SillyParametersGiveAUsableShape) {
-    for (const Mesh& m : {Mesh::Cylinder(0.0f, 0.0f, 1), Mesh::RoundedBox({1, 1, 1}, -2.0f, -3),
-                          Mesh::RoundedCylinder(1.0f, 0.2f, 5.0f, 2, 0), Mesh::Capsule(0.5f, 0.1f, 0, 0)}) {
+    for (const Mesh& m :
+         {Mesh::Cylinder(0.0f, 0.0f, 1), Mesh::RoundedBox({1, 1, 1}, -2.0f, -3), Mesh::Icosahedron(-1.0f),
+          Mesh::RoundedCylinder(1.0f, 0.2f, 5.0f, 2, 0), Mesh::Capsule(0.5f, 0.1f, 0, 0)}) {
         for (uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
         for (const MeshVertex& v : m.vertices)
             ASSERT_TRUE(std::isfinite(v.position.x + v.normal.x + v.normal.y));

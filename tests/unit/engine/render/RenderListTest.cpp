@@ -1,5 +1,8 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -64,6 +67,27 @@ TEST_F(RenderListTest, TransparentThingsFollowTheOpaqueBackToFront) {
     EXPECT_TRUE(list.transparent[2].isMesh);
     ASSERT_EQ(list.colorRuns.size(), 1u);
     EXPECT_EQ(list.colorRuns[0].count, uint32_t(list.colorVertices.size()));
+}
+
+// A room off the screen in a room view costs nothing; one reaching into the view is drawn.
+TEST_F(RenderListTest, MeshesWhollyOutOfViewAreLeftOut) {
+    const float halfWidth = cam->HalfHeight() * cam->Aspect();
+    Cube("middle", {0, 0, 0});
+    Cube("reaching in", {halfWidth + 0.3f, 0, 0});
+    Cube("right of the view", {halfWidth + 0.6f, 0, 0});
+    Cube("above the view", {0, cam->HalfHeight() + 0.6f, 0});
+    Cube("behind the camera", {0, 0, -12}, 0.5f);
+    auto* unknown = Cube("no bounds", {halfWidth + 5.0f, 0, 0});
+    Mesh point = *cube;
+    point.boundsMin = point.boundsMax = glm::vec3(0.0f);
+    unknown->SetMesh(point);
+
+    list.Collect(engine, *cam);
+    std::vector<std::string> drawn;
+    for (const auto& item : list.opaque) drawn.push_back(item.renderer->GetNode().name);
+    std::sort(drawn.begin(), drawn.end());
+    EXPECT_EQ(drawn, (std::vector<std::string>{"middle", "no bounds", "reaching in"}));
+    EXPECT_TRUE(list.transparent.empty());
 }
 
 TEST_F(RenderListTest, RunsOfOneTextureMergeOnlyWhenNeighbours) {
