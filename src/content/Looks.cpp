@@ -106,7 +106,7 @@ enum MeshKind { kPiece, kCoveredPiece, kFloorMesh, kDollBody, kDollHead, kPedest
 // piece above within half a pixel.
 Mesh PieceMesh(bool coveredAbove) {
     return WithoutHiddenFaces(
-        Mesh::RoundedCylinder(kPieceRadius, kPieceHeight, 0.035f, coveredAbove ? 12 : 16, 1), coveredAbove);
+        Mesh::RoundedCylinder(kPieceRadius, kPieceHeight, kPieceEdge, coveredAbove ? 12 : 16, 1), coveredAbove);
 }
 
 // Meshes are shared by every node that shows them. A reference, since the stack looks compare
@@ -195,16 +195,18 @@ void Piece(Node& piece, const std::string& tag) {
     r->material.specular = 0.35f;
     r->material.shininess = 48.0f;
     r->material.vertexLit = true;
-    // The mark faces the camera just in front of the side band and is as tall as the band looks
-    // from there, so it covers the band and nothing else: the piece above, which starts higher up
-    // than the band ends, never hides any of it, and the marks of a stack never overlap.
+    // The mark faces the camera just in front of the piece's band: what the camera sees of the
+    // piece in a stack, from its side above the lower rounded edge (the faces below it are left
+    // out) up to where the side of the piece above begins. As tall as that band looks, it never
+    // reaches a neighbour's, and standing in front of the disc it is never hidden by one.
     const float pitch = glm::radians(kCameraPitch);
     const float up = std::cos(pitch), toward = std::sin(pitch);  // screen height per world y and -z
-    const float size = kPieceHeight * up * 0.96f;
+    const float bandLow = (kPieceMiddle - kPieceHeight * 0.5f + kPieceEdge) * up - kPieceRadius * toward;
+    const float band = kPieceSlot * up;
+    const float size = band * 0.94f;
     const float z = -(kPieceRadius + 0.5f * size * toward + 0.01f);  // its top edge stays in front
-    const float bandMiddle = kPieceMiddle * up - kPieceRadius * toward;  // on screen
     Node* mark = piece.CreateChild("Mark");
-    mark->SetLocalPosition({0.0f, (bandMiddle - z * toward) / up, z});
+    mark->SetLocalPosition({0.0f, (bandLow + band * 0.5f - z * toward) / up, z});
     // All marks share one picture (4 x 3 cells), so the marks of a board are one draw.
     auto* s = AddSprite(*mark, "Marks", {size, size}, true);
     if (const TagLook* l = Find(tag))

@@ -69,9 +69,9 @@ TEST(PieceMarkTest, EveryColourHasAMarkOfItsOwnShape) {
     }
 }
 
-// Seen from the game camera, a piece's mark lies within its side band, and its top edge stands in
-// front of the disc: the piece above, which starts higher than the band ends, never covers it, and
-// the marks of a stack never overlap.
+// Seen from the game camera, a piece's mark lies within its band (its side above the lower rounded
+// edge, whose faces are left out, up to where the side of the piece above begins) and stands in front
+// of the disc: no piece of the stack covers it, and the marks of a stack never overlap.
 TEST(PieceMarkTest, AMarkStaysOnItsBandWhereThePieceAboveNeverCoversIt) {
     Engine engine;
     HeadlessRunner run{engine};
@@ -89,12 +89,12 @@ TEST(PieceMarkTest, AMarkStaysOnItsBandWhereThePieceAboveNeverCoversIt) {
     auto onScreen = [&](float y, float z) { return y * up + z * toward; };
     const glm::vec3 at = mark->LocalPosition();
     const float half = sprite->size.y * 0.5f;
-    const float low = onScreen(looks::kPieceMiddle - looks::kPieceHeight * 0.5f, -looks::kPieceRadius);
-    const float high = onScreen(looks::kPieceMiddle + looks::kPieceHeight * 0.5f, -looks::kPieceRadius);
+    const float side = looks::kPieceMiddle - looks::kPieceHeight * 0.5f + looks::kPieceEdge;
+    const float low = onScreen(side, -looks::kPieceRadius);
+    const float high = onScreen(side + looks::kPieceSlot, -looks::kPieceRadius);
     EXPECT_GE(onScreen(at.y, at.z) - half, low);
     EXPECT_LE(onScreen(at.y, at.z) + half, high);
     EXPECT_LT(at.z + half * toward, -looks::kPieceRadius);
-    EXPECT_GT(looks::kPieceSlot, looks::kPieceHeight);
     // As big as the band lets it be.
     EXPECT_GT(sprite->size.y, (high - low) * 0.9f);
 }
