@@ -272,7 +272,8 @@ void LayoutReader::Place(const json& e, const std::string& path, NodeRecipe& r) 
             Fields w(*l, source_, path + ".landscape");
             UiRect::Wide wide;
             if (w.Has("anchor")) wide.anchorMin = wide.anchorMax = Spot(w, "anchor", {0.5f, 0.5f});
-            if (w.Has("pivot") || w.Has("anchor")) wide.pivot = Spot(w, "pivot", wide.anchorMin.value_or(glm::vec2(0.5f)));
+            if (w.Has("pivot") || w.Has("anchor"))
+                wide.pivot = Spot(w, "pivot", wide.anchorMin.value_or(glm::vec2(0.5f)));
             if (w.Has("size")) wide.sizeDelta = w.Vector<2>("size", {100.0f, 100.0f});
             if (w.Has("offset"))
                 wide.shift = w.Vector<2>("offset", glm::vec2(0.0f)) - f.Vector<2>("offset", glm::vec2(0.0f));

@@ -106,7 +106,8 @@ enum MeshKind { kPiece, kCoveredPiece, kFloorMesh, kDollBody, kDollHead, kPedest
 // piece above within half a pixel.
 Mesh PieceMesh(bool coveredAbove) {
     return WithoutHiddenFaces(
-        Mesh::RoundedCylinder(kPieceRadius, kPieceHeight, kPieceEdge, coveredAbove ? 12 : 16, 1), coveredAbove);
+        Mesh::RoundedCylinder(kPieceRadius, kPieceHeight, kPieceEdge, coveredAbove ? 12 : 16, 1),
+        coveredAbove);
 }
 
 // Meshes are shared by every node that shows them. A reference, since the stack looks compare

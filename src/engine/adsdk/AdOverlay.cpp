@@ -192,7 +192,7 @@ void AdOverlay::Sync() {
         const float dpi = e.screen.dpiScale > 0.0f ? e.screen.dpiScale : 1.0f;
         const float points = float(e.screen.height) / dpi <= 400.0f ? 32.0f
                              : float(e.screen.width) / dpi > 728.0f ? 90.0f
-                                                                   : 50.0f;
+                                                                    : 50.0f;
         const float scale = canvas_->ScaleFactor() > 0.0f ? canvas_->ScaleFactor() : 1.0f;
         UiRect* rect = banner_->GetComponent<UiRect>();
         rect->SetSizeDelta({rect->SizeDelta().x, points * dpi / scale});

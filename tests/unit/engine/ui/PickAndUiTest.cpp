@@ -281,7 +281,8 @@ TEST_F(UiTest, AStackTooShortForItsRowsWrapsThemIntoColumns) {
     engine.screen = {1080, 1920, 1.0f, {}};
     run.Frame();
     run.Frame();
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(list.Child(i)->LocalPosition(), glm::vec3(0, -260.0f * float(i), 0));
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list.Child(i)->LocalPosition(), glm::vec3(0, -260.0f * float(i), 0));
 
     listRect->SetSizeDelta({1750, 500});
     run.Frame();
