@@ -51,8 +51,9 @@ void Frame() {
 
 // The shown buttons (with the pictures they show) and labels of the scene and of what stays across scenes
 // (the ad overlay), each as [left, top, right, bottom] in CSS pixels of the canvas: the tests check them
-// against the safe area the page gives. A button is "tappable" when a tap on its middle reaches it
-// (no panel lies over it) and it takes taps: the target-size test measures those.
+// against the safe area the page gives. A button is "reachable" when a tap on its middle reaches it
+// (no panel lies over it), and "tappable" when it also takes taps: the target-size test measures
+// the reachable ones, since one turned off for now (a price not yet affordable) is a target still.
 nlohmann::json InterfaceRects(sn::Engine& engine, float dpi) {
     nlohmann::json out = nlohmann::json::array();
     sn::Scene* scene = engine.scenes.Active();
@@ -83,6 +84,7 @@ nlohmann::json InterfaceRects(sn::Engine& engine, float dpi) {
             const auto hits = engine.events.ElementsUnder(middle);
             const sn::Node* top = hits.empty() ? nullptr : hits.front();
             while (top && !top->GetComponent<sn::Button>()) top = top->Parent();
+            out.back()["reachable"] = top == &b->GetNode();
             out.back()["tappable"] = b->interactable && top == &b->GetNode();
             // What the button shows: its own picture, then its shown faces and icons.
             std::vector<sn::Image*> images;

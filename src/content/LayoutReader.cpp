@@ -265,6 +265,26 @@ void LayoutReader::Place(const json& e, const std::string& path, NodeRecipe& r) 
             rect->SetSafeArea(safe);
         });
     }
+    if (const json* l = f.Has("landscape")) {
+        if (!l->is_object()) {
+            f.Refuse("landscape", "expected an object of placement fields");
+        } else {
+            Fields w(*l, source_, path + ".landscape");
+            UiRect::Wide wide;
+            if (w.Has("anchor")) wide.anchorMin = wide.anchorMax = Spot(w, "anchor", {0.5f, 0.5f});
+            if (w.Has("pivot") || w.Has("anchor"))
+                wide.pivot = Spot(w, "pivot", wide.anchorMin.value_or(glm::vec2(0.5f)));
+            if (w.Has("size")) wide.sizeDelta = w.Vector<2>("size", {100.0f, 100.0f});
+            if (w.Has("offset"))
+                wide.shift = w.Vector<2>("offset", glm::vec2(0.0f)) - f.Vector<2>("offset", glm::vec2(0.0f));
+            if (w.Has("safeArea")) wide.safeArea = w.Flag("safeArea", false);
+            r.steps.push_back([wide](Node& n) {
+                auto* rect = n.GetComponent<UiRect>();
+                if (!rect) rect = n.AddComponent<UiRect>();
+                rect->SetWidePlacement(wide);
+            });
+        }
+    }
     if (f.Has("offset")) {
         const glm::vec2 offset = f.Vector<2>("offset", glm::vec2(0.0f));
         r.steps.push_back([offset](Node& n) { n.SetLocalPosition({offset, 0.0f}); });

@@ -105,8 +105,9 @@ enum MeshKind { kPiece, kCoveredPiece, kFloorMesh, kDollBody, kDollHead, kPedest
 // A covered piece shows only its front, where the sides of twelve segments meet the sixteen of the
 // piece above within half a pixel.
 Mesh PieceMesh(bool coveredAbove) {
-    return WithoutHiddenFaces(Mesh::RoundedCylinder(0.27f, 0.12f, 0.035f, coveredAbove ? 12 : 16, 1),
-                              coveredAbove);
+    return WithoutHiddenFaces(
+        Mesh::RoundedCylinder(kPieceRadius, kPieceHeight, kPieceEdge, coveredAbove ? 12 : 16, 1),
+        coveredAbove);
 }
 
 // Meshes are shared by every node that shows them. A reference, since the stack looks compare
@@ -190,17 +191,25 @@ void Floor(Node& holder, Node& stack) {
 
 void Piece(Node& piece, const std::string& tag) {
     Node* body = piece.CreateChild("Body");
-    body->SetLocalPosition({0.0f, 0.062f, 0.0f});
+    body->SetLocalPosition({0.0f, kPieceMiddle, 0.0f});
     auto* r = AddMesh(*body, kPiece, TagColour(tag));
     r->material.specular = 0.35f;
     r->material.shininess = 48.0f;
     r->material.vertexLit = true;
-    // The mark sits on the side band that faces the camera, low enough that the piece above never
-    // covers it, and as big as the band allows.
+    // The mark faces the camera just in front of the piece's band: what the camera sees of the
+    // piece in a stack, from its side above the lower rounded edge (the faces below it are left
+    // out) up to where the side of the piece above begins. As tall as that band looks, it never
+    // reaches a neighbour's, and standing in front of the disc it is never hidden by one.
+    const float pitch = glm::radians(kCameraPitch);
+    const float up = std::cos(pitch), toward = std::sin(pitch);  // screen height per world y and -z
+    const float bandLow = (kPieceMiddle - kPieceHeight * 0.5f + kPieceEdge) * up - kPieceRadius * toward;
+    const float band = kPieceSlot * up;
+    const float size = band * 0.94f;
+    const float z = -(kPieceRadius + 0.5f * size * toward + 0.01f);  // its top edge stays in front
     Node* mark = piece.CreateChild("Mark");
-    mark->SetLocalPosition({0.0f, 0.05f, -0.305f});
+    mark->SetLocalPosition({0.0f, (bandLow + band * 0.5f - z * toward) / up, z});
     // All marks share one picture (4 x 3 cells), so the marks of a board are one draw.
-    auto* s = AddSprite(*mark, "Marks", {0.13f, 0.13f}, true);
+    auto* s = AddSprite(*mark, "Marks", {size, size}, true);
     if (const TagLook* l = Find(tag))
         s->uvRect = {float(l->mark % 4) / 4.0f, float(l->mark / 4) / 3.0f, 0.25f, 1.0f / 3.0f};
     const bool light = tag == "White" || tag == "Yellow" || tag == "Cyan";

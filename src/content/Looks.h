@@ -21,6 +21,12 @@ std::string TagMark(const std::string& tag);
 
 // A piece's height on its floor: one piece sits this far above the one below.
 inline constexpr float kPieceSlot = 0.13f;
+// A piece's disc: its radius, its height, the radius of its rounded edges, and where its middle
+// stands above its node.
+inline constexpr float kPieceRadius = 0.27f;
+inline constexpr float kPieceHeight = 0.12f;
+inline constexpr float kPieceEdge = 0.035f;
+inline constexpr float kPieceMiddle = 0.062f;
 
 void Floor(Node& holder, Node& stack);
 void Piece(Node& piece, const std::string& tag);

@@ -1,5 +1,6 @@
 // The web build as a phone player meets it: what a first visit costs, a second visit and an
-// offline start served from the kept copy, the install manifest, a turned phone, the safe area.
+// offline start served from the kept copy, the install manifest, a turned phone, the safe area
+// upright and on its side.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import {
@@ -166,15 +167,13 @@ test('a phone turned on its side shows every floor, and so does turning it back'
   };
   await allShown(start);
 
+  // On its side the game has the whole page, and a touch lands on the floor under it.
   await page.setViewportSize({ width: 844, height: 390 });
-  const side = await waitForStatus(page, (s) => s.screen[1] === 780);
-  await allShown(side);
-  assert.equal(await page.isVisible('#turn'), true, 'the player is told to turn the phone back');
-  // A touch lands on the floor under it in the column as well.
-  const left = await page.evaluate(() => document.getElementById('canvas').getBoundingClientRect().left);
-  assert.ok(left > 100, `the column is set in (${left} px)`);
+  const side = await waitForStatus(page, (s) => s.screen[0] === 1688 && s.screen[1] === 780);
+  await page.waitForTimeout(100);  // the camera refits on the next frame
+  await allShown(await status(page));
   const index = side.board.floors.findIndex((f) => f.pieceY.length > 0);
-  await page.touchscreen.tap(left + side.board.floors[index].x, side.board.floors[index].y);
+  await page.touchscreen.tap(side.board.floors[index].x, side.board.floors[index].y);
   const lifted = await waitForStatus(page, (s) => s.board.status === 1 && !s.board.busy);
   assert.equal(lifted.board.chosen, index);
 
@@ -182,21 +181,25 @@ test('a phone turned on its side shows every floor, and so does turning it back'
   const back = await waitForStatus(page, (s) => s.screen[1] === 1688);
   await page.waitForTimeout(100);  // the camera refits on the next frame
   await allShown(await status(page));
-  assert.equal(await page.isVisible('#turn'), false);
   await context.close();
 });
 
-test('the interface stays inside the safe area the page is given, with touch targets of 48 px', async () => {
+// A notch of 47 px and a home indicator of 34, as an upright phone reports them, and the same phone
+// on its side: the notch at the left, a home indicator of 21.
+for (const shape of [{ name: 'upright', width: 390, height: 843, insets: [47, 0, 34, 0] },
+  { name: 'on its side', width: 844, height: 390, insets: [0, 47, 21, 47] }]) {
+test(`the interface stays inside the safe area the page is given, with touch targets of 48 px, ${shape.name}`, async () => {
   const context = await browser.newContext(phone);
   const page = await context.newPage();
   await page.goto(site.url + '?level=1');
   await playable(page);
-  // A notch of 47 px and a home indicator of 34, as an upright phone reports them.
-  await page.addStyleTag({ content: '#sn-safe-area-probe { padding: 47px 0px 34px 0px !important; }' });
-  await page.setViewportSize({ width: 390, height: 843 });
+  const [insetTop, insetRight, insetBottom, insetLeft] = shape.insets;
+  await page.addStyleTag({ content: `#sn-safe-area-probe { padding: ${shape.insets.map((v) => v + 'px').join(' ')} !important; }` });
+  await page.setViewportSize({ width: shape.width, height: shape.height });
   // The banner is part of it: its strip stands on the home indicator, not over it.
-  const s = await waitForStatus(page, (x) => x.safe[1] === 47 && x.screen[1] === 1686 && x.ads.banner);
-  const [left, top, right, bottom] = [s.safe[0], s.safe[1], 390 - s.safe[2], 843 - s.safe[3]];
+  const s = await waitForStatus(page, (x) => x.safe[0] === insetLeft && x.safe[1] === insetTop && x.safe[2] === insetRight &&
+    x.safe[3] === insetBottom && x.screen[1] === shape.height * 2 && x.ads.banner);
+  const [left, top, right, bottom] = [s.safe[0], s.safe[1], shape.width - s.safe[2], shape.height - s.safe[3]];
   assert.ok(s.ui.length >= 4, JSON.stringify(s.ui));
   const banner = s.ui.filter((u) => u.text === 'Test banner ad' || u.name === 'Unit');
   assert.equal(banner.length, 2, JSON.stringify(s.ui));
@@ -212,3 +215,4 @@ test('the interface stays inside the safe area the page is given, with touch tar
   }
   await context.close();
 });
+}

@@ -1,6 +1,6 @@
 // A walk through every scene and panel a new player meets, at one page size: the sign-in, the home,
-// the settings with the language chooser and the credits, the tasks, the collection, the game, its
-// result panel and a full-screen ad. visit(name, status) is called on each once it has settled; the
+// a room with its shop and the guide's pill, the settings with the language chooser and the
+// credits, the tasks, the collection, the game, its result panel and a full-screen ad. visit(name, status) is called on each once it has settled; the
 // target-size test checks the buttons there and `node tour.mjs <folder>` saves a screenshot of each.
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -10,6 +10,7 @@ export const sizes = [
   { name: '360x640', viewport: { width: 360, height: 640 }, deviceScaleFactor: 2 },
   { name: '390x844', viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 },
   { name: '844x390', viewport: { width: 844, height: 390 }, deviceScaleFactor: 3 },
+  { name: '820x1180', viewport: { width: 820, height: 1180 }, deviceScaleFactor: 2 },
 ];
 
 export const button = (s, name) => s.ui.find((e) => e.kind === 'button' && e.name === name);
@@ -76,6 +77,21 @@ export async function tour(context, visit) {
   await tap(page, 'Receive');
   s = await settled(page, (x) => !button(x, 'Receive') && button(x, 'Play'));
   await visit('home', s, page);
+
+  // A tap where the guide's hand points (its fingertip, above its pill) enters the room; the shop opens.
+  const [ox, oy] = await canvasOrigin(page);
+  const [w, h] = [s.screen[0] / s.screen[2], s.screen[1] / s.screen[2]];
+  const unit = Math.sqrt((w / 1080) * (h / 1920));  // CSS px per canvas unit
+  const pill = s.ui.find((e) => e.text === 'Click on the room to decorate the interior');
+  if (!pill) throw new Error(`no guide over the home: ${JSON.stringify(s.ui)}`);
+  await page.touchscreen.tap(ox + (pill.rect[0] + pill.rect[2]) / 2, oy + pill.rect[1] - 120 * unit);
+  s = await settled(page, (x) => button(x, 'PriceButton')?.rect[3] - button(x, 'PriceButton')?.rect[1] > 10 &&
+    button(x, 'Return')?.tappable);
+  await visit('shop', s, page);
+  await tap(page, 'Return');
+  s = await settled(page, (x) => button(x, 'Play')?.tappable && !button(x, 'Return') &&
+    x.ui.some((e) => e.text === 'Enter the game to earn more coins'));
+  await visit('home-guide', s, page);
 
   await tap(page, 'Settings');
   s = await settled(page, (x) => button(x, 'Language'));

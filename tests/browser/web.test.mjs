@@ -123,6 +123,9 @@ test('the canvas follows the window at the device pixel ratio, drawn at most at 
   // Wider than 9:16: an upright column of the full height in the middle.
   await page.setViewportSize({ width: 405, height: 600 });
   await waitForStatus(page, (s) => s.screen[0] === 675 && s.screen[1] === 1200);
+  // Wider than tall: the whole page, laid out for its width.
+  await page.setViewportSize({ width: 800, height: 405 });
+  await waitForStatus(page, (s) => s.screen[0] === 1600 && s.screen[1] === 810);
   await context.close();
   // A pixel ratio of 3 would draw 2.25 times the pixels of 2 for little to see.
   const dense = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, hasTouch: true, isMobile: true });

@@ -146,29 +146,30 @@ float Heart(V2 p) {
     return d * (p.x > p.y ? 1.0f : -1.0f) * 0.8f;
 }
 
-// The marks that tell piece colours apart without colour: one per colour tag, in tag order.
+// The marks that tell piece colours apart without colour: one per colour tag, in tag order. At the
+// dozen pixels a phone gives a mark no two may read as one (a disc, a hexagon and a square all do).
 float Mark(const std::string& kind, V2 p) {
     const float pi = 3.14159265f;
-    if (kind == "circle") return Len(p) - 0.40f;
     if (kind == "triangle") return Polygon(p, Regular(3, 0.46f, pi / 2));
     if (kind == "square") return RoundBox(p, 0.34f, 0.34f, 0.06f);
-    if (kind == "diamond") return Polygon(p, Regular(4, 0.46f, pi / 2));
     if (kind == "star") return Polygon(p, Regular(5, 0.47f, pi / 2, 0.2f));
     if (kind == "heart") return Heart(p);
     if (kind == "cross") return std::min(RoundBox(p, 0.42f, 0.13f, 0.04f), RoundBox(p, 0.13f, 0.42f, 0.04f));
-    if (kind == "hexagon") return Polygon(p, Regular(6, 0.43f, 0.0f));
+    if (kind == "bar") return RoundBox(p, 0.46f, 0.19f, 0.06f);
+    if (kind == "saltire") {
+        const float k = 0.70710678f;
+        const V2 q{(p.x - p.y) * k, (p.x + p.y) * k};
+        return std::min(RoundBox(q, 0.50f, 0.13f, 0.04f), RoundBox(q, 0.13f, 0.50f, 0.04f));
+    }
+    if (kind == "hourglass")
+        return std::min(Polygon(p, {{-0.42f, 0.46f}, {0.42f, 0.46f}, {0.0f, 0.0f}}),
+                        Polygon(p, {{-0.42f, -0.46f}, {0.42f, -0.46f}, {0.0f, 0.0f}}));
+    if (kind == "wedge") return Polygon(p, Regular(3, 0.46f, -pi / 2));
     if (kind == "ring") return std::abs(Len(p) - 0.32f) - 0.1f;
     if (kind == "moon") return std::max(Len(p) - 0.42f, -(Len(p - V2{0.2f, 0.12f}) - 0.34f));
     if (kind == "drop")
         return std::min(Len(p - V2{0.0f, -0.12f}) - 0.3f,
                         Polygon(p, {{-0.26f, -0.02f}, {0.26f, -0.02f}, {0.0f, 0.46f}}));
-    if (kind == "bolt")
-        return Polygon(p, {{0.12f, 0.46f},
-                           {-0.26f, -0.02f},
-                           {-0.02f, -0.02f},
-                           {-0.14f, -0.46f},
-                           {0.26f, 0.06f},
-                           {0.02f, 0.06f}});
     if (kind == "panel") return RoundBox(p, 0.48f, 0.48f, 0.22f);
     if (kind == "pill") return RoundBox(p, 0.48f, 0.48f, 0.48f);
     if (kind == "dot") return Len(p) - 0.46f;
@@ -209,8 +210,8 @@ bool Shape(const std::string& kind, int size, Image& image) {
 
 // All twelve piece marks in one picture, 4 across and 3 down, so the pieces' marks share a texture.
 bool MarkAtlas(int cell, Image& image) {
-    static const char* kinds[12] = {"circle", "triangle", "square", "diamond", "star", "heart",
-                                    "cross",  "hexagon",  "ring",   "moon",    "drop", "bolt"};
+    static const char* kinds[12] = {"square", "triangle",  "bar",  "saltire", "star", "heart",
+                                    "cross",  "hourglass", "ring", "moon",    "drop", "wedge"};
     if (cell < 8 || cell > 512) return false;
     image.width = cell * 4;
     image.height = cell * 3;

@@ -7,6 +7,16 @@
   const percent = document.getElementById('percent');
   const message = document.getElementById('message');
   const loading = document.getElementById('loading');
+  // A canvas unit is the geometric mean of the canvas's width/1080 and height/1920: CSS cannot take
+  // that root, so the page gives the loading screen its unit (the stylesheet's estimate stands until
+  // then).
+  function measure() {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    if (r.width > 0 && r.height > 0)
+      loading.style.setProperty('--u', Math.sqrt((r.width / 1080) * (r.height / 1920)) + 'px');
+  }
+  measure();
+  window.addEventListener('resize', measure);
   function fail(text) {
     message.textContent = text;
     loading.classList.remove('done');

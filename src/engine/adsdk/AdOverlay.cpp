@@ -96,6 +96,14 @@ void AdOverlay::Build() {
     Label(card, "Body", {0.0f, -10.0f}, {800.0f, 70.0f}, "A simulated advertisement", 44.0f, kWhite);
     unit_ = Label(card, "Unit", {0.0f, -300.0f}, {800.0f, 50.0f}, "", 30.0f,
                   glm::vec4(kWhite.r, kWhite.g, kWhite.b, 0.7f));
+    // On a screen on its side the card is low and wide, clear of the countdown below it.
+    UiRect::Wide wideCard;
+    wideCard.sizeDelta = glm::vec2(1300.0f, 520.0f);
+    wideCard.shift = glm::vec2(0.0f, 30.0f);
+    card->GetComponent<UiRect>()->SetWidePlacement(wideCard);
+    UiRect::Wide wideUnit;
+    wideUnit.shift = glm::vec2(0.0f, 120.0f);
+    unit_->GetNode().GetComponent<UiRect>()->SetWidePlacement(wideUnit);
 
     Node* bar = Rect(safe, "Progress", {0.5f, 0.0f}, {0.0f, 200.0f}, {860.0f, 18.0f});
     Fill(bar, glm::vec4(1.0f, 1.0f, 1.0f, 0.2f))->raycastTarget = false;
@@ -178,10 +186,13 @@ void AdOverlay::Sync() {
     if (!banner) GetEngine().screen.bannerHeight = 0.0f;
     if (banner) {
         bannerUnit_->text = network_->BannerUnit();
-        // A smart banner: 50 points high on a phone, 90 on a screen wider than 728 points.
+        // A smart banner: 50 points high on a phone, 90 on a screen wider than 728 points, and 32
+        // on one at most 400 points tall (a phone on its side).
         const Engine& e = GetEngine();
         const float dpi = e.screen.dpiScale > 0.0f ? e.screen.dpiScale : 1.0f;
-        const float points = float(e.screen.width) / dpi > 728.0f ? 90.0f : 50.0f;
+        const float points = float(e.screen.height) / dpi <= 400.0f ? 32.0f
+                             : float(e.screen.width) / dpi > 728.0f ? 90.0f
+                                                                    : 50.0f;
         const float scale = canvas_->ScaleFactor() > 0.0f ? canvas_->ScaleFactor() : 1.0f;
         UiRect* rect = banner_->GetComponent<UiRect>();
         rect->SetSizeDelta({rect->SizeDelta().x, points * dpi / scale});

@@ -70,8 +70,8 @@ namespace {
 bool RectOf(const Node& node, glm::vec2& lo, glm::vec2& hi) {
     auto* r = node.GetComponent<UiRect>();
     if (!r) return false;
-    lo = -r->Pivot() * r->Size();
-    hi = (glm::vec2(1.0f) - r->Pivot()) * r->Size();
+    lo = -r->PlacedPivot() * r->Size();
+    hi = (glm::vec2(1.0f) - r->PlacedPivot()) * r->Size();
     return true;
 }
 

@@ -22,6 +22,7 @@ void Canvas::Layout() {
     float lw = std::log2(screen.x / referenceResolution.x), lh = std::log2(screen.y / referenceResolution.y);
     scale_ = std::exp2(lw + (lh - lw) * matchWidthOrHeight);
     glm::vec2 size = screen / scale_;
+    wide_ = size.x > size.y;
     auto* rect = n.GetComponent<UiRect>();
     if (!rect) rect = n.AddComponent<UiRect>();
     rect->anchorMin_ = rect->anchorMax_ = rect->pivot_ = {0.5f, 0.5f};
@@ -71,18 +72,30 @@ void Canvas::LayoutChildren(Node& node, glm::vec2 parentSize, glm::vec2 parentPi
             LayoutChildren(*child, parentSize, parentPivot, onCanvas);
             continue;
         }
+        // A screen wider than tall takes the wide placement where the element has one.
+        const UiRect::Wide* wide = wide_ && r->wide_ ? &*r->wide_ : nullptr;
+        r->placedWide_ = wide != nullptr;
+        auto pick = [wide](auto field, const auto& tall) {
+            return wide && (wide->*field) ? *(wide->*field) : tall;
+        };
+        const glm::vec2 anchorMin = pick(&UiRect::Wide::anchorMin, r->anchorMin_);
+        const glm::vec2 anchorMax = pick(&UiRect::Wide::anchorMax, r->anchorMax_);
+        const glm::vec2 pivot = pick(&UiRect::Wide::pivot, r->pivot_);
+        const glm::vec2 sizeDelta = pick(&UiRect::Wide::sizeDelta, r->sizeDelta_);
+        const glm::vec2 shift = pick(&UiRect::Wide::shift, glm::vec2(0.0f));
+        const bool safeArea = pick(&UiRect::Wide::safeArea, r->safeArea_);
         glm::vec2 parentMin = -parentPivot * parentSize;
         glm::vec2 span = parentSize;
-        if (onCanvas && r->safeArea_) {
+        if (onCanvas && safeArea) {
             parentMin = r->underBanner_ ? safeMin_ : glm::vec2(safeMin_.x, bannerTop_);
             span = safeMax_ - parentMin;
         }
-        glm::vec2 aMin = parentMin + r->anchorMin_ * span;
-        glm::vec2 aMax = parentMin + r->anchorMax_ * span;
-        r->size_ = (aMax - aMin) + r->sizeDelta_;
-        glm::vec2 ref = aMin + (aMax - aMin) * r->pivot_;
+        glm::vec2 aMin = parentMin + anchorMin * span;
+        glm::vec2 aMax = parentMin + anchorMax * span;
+        r->size_ = (aMax - aMin) + sizeDelta;
+        glm::vec2 ref = aMin + (aMax - aMin) * pivot + shift;
         child->SetLayoutOffset({ref, 0.0f});
-        LayoutChildren(*child, r->size_, r->pivot_, false);
+        LayoutChildren(*child, r->size_, pivot, false);
     }
 }
 

@@ -35,11 +35,14 @@ class Canvas final : public Component {
     // The screen's safe area in the canvas's own units, centred on the canvas like its rectangle.
     glm::vec2 SafeMin() const { return safeMin_; }
     glm::vec2 SafeMax() const { return safeMax_; }
+    // Wider than tall: elements with a wide placement take it.
+    bool Wide() const { return wide_; }
 
   private:
     // Only the elements placed on the canvas itself (onCanvas) can anchor to the safe area.
     void LayoutChildren(Node& node, glm::vec2 parentSize, glm::vec2 parentPivot, bool onCanvas);
     float scale_ = 1.0f;
+    bool wide_ = false;
     glm::vec2 safeMin_{0.0f}, safeMax_{0.0f};
     // What the elements were last placed for.
     glm::vec2 laidOutSize_{-1.0f}, laidOutSafeMin_{0.0f}, laidOutSafeMax_{0.0f};

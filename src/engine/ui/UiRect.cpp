@@ -36,6 +36,11 @@ void UiRect::SetSafeArea(bool safe) {
     Changed();
 }
 
+void UiRect::SetWidePlacement(const Wide& wide) {
+    wide_ = wide;
+    Changed();
+}
+
 void UiRect::SetUnderBanner(bool under) {
     if (under == underBanner_) return;
     underBanner_ = under;
@@ -43,7 +48,8 @@ void UiRect::SetUnderBanner(bool under) {
 }
 
 std::array<glm::vec3, 4> UiRect::WorldCorners() const {
-    glm::vec2 lo = -pivot_ * size_, hi = (glm::vec2(1.0f) - pivot_) * size_;
+    const glm::vec2 pivot = PlacedPivot();
+    glm::vec2 lo = -pivot * size_, hi = (glm::vec2(1.0f) - pivot) * size_;
     const Node& n = GetNode();
     return {n.TransformPoint({lo.x, lo.y, 0}), n.TransformPoint({lo.x, hi.y, 0}),
             n.TransformPoint({hi.x, hi.y, 0}), n.TransformPoint({hi.x, lo.y, 0})};

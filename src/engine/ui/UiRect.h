@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <optional>
 
 #include <glm/glm.hpp>
 
@@ -37,8 +38,20 @@ class UiRect final : public Component {
     bool UnderBanner() const { return underBanner_; }
     void SetUnderBanner(bool under);
 
+    // Where the element goes on a screen wider than it is tall, field by field; what is left out
+    // stays as set above. The shift moves it from where it stands upright, so code that moves the
+    // element moves it from there in both.
+    struct Wide {
+        std::optional<glm::vec2> anchorMin, anchorMax, pivot, sizeDelta, shift;
+        std::optional<bool> safeArea;
+    };
+    const std::optional<Wide>& WidePlacement() const { return wide_; }
+    void SetWidePlacement(const Wide& wide);
+
     // Set by the layout.
     glm::vec2 Size() const { return size_; }
+    // The pivot in use: the wide one on a wide canvas.
+    glm::vec2 PlacedPivot() const { return placedWide_ && wide_ && wide_->pivot ? *wide_->pivot : pivot_; }
     // Corners in world space: bottom-left, top-left, top-right, bottom-right.
     std::array<glm::vec3, 4> WorldCorners() const;
     // The element's rectangle in screen pixels (y up): min and max corners.
@@ -64,7 +77,9 @@ class UiRect final : public Component {
     glm::vec2 sizeDelta_{100.0f, 100.0f};
     bool safeArea_ = false;
     bool underBanner_ = false;
+    std::optional<Wide> wide_;
     glm::vec2 size_{100.0f, 100.0f};
+    bool placedWide_ = false;
 };
 
 }  // namespace sn

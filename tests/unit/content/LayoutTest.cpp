@@ -53,6 +53,7 @@ const char* kPanel = R"({
       {"name": "Top", "anchor": "top", "offset": [0, -50], "size": [600, 200], "hidden": true,
        "image": {"picture": "Bar", "color": "half", "fill": {"method": "vertical", "amount": 0.25}}},
       {"use": "Button", "name": "Buy", "anchor": "bottom-left", "pivot": "center", "offset": [200, 100],
+       "landscape": {"anchor": "right", "offset": [-200, 120], "size": [400, 140], "safeArea": true},
        "button": {"interactable": false},
        "children": [{"name": "Price", "text": {"text": "40"}}]}
     ]
@@ -84,6 +85,15 @@ TEST_F(LayoutTest, ElementsTakeTheirPlaceComponentsPartsAndStyles) {
     ASSERT_NE(buy, nullptr);
     EXPECT_EQ(buy->GetComponent<UiRect>()->Pivot(), glm::vec2(0.5f, 0.5f));
     EXPECT_EQ(buy->GetComponent<UiRect>()->Size(), glm::vec2(300.0f, 100.0f));
+    // Its placement on a screen wider than tall: the offset is kept as the move from the upright one.
+    const auto& wide = buy->GetComponent<UiRect>()->WidePlacement();
+    ASSERT_TRUE(wide.has_value());
+    EXPECT_EQ(wide->anchorMin, glm::vec2(1.0f, 0.5f));
+    EXPECT_EQ(wide->pivot, glm::vec2(1.0f, 0.5f));
+    EXPECT_EQ(wide->sizeDelta, glm::vec2(400.0f, 140.0f));
+    EXPECT_EQ(wide->shift, glm::vec2(-400.0f, 20.0f));
+    EXPECT_EQ(wide->safeArea, true);
+    EXPECT_FALSE(Find("Canvas/Top")->GetComponent<UiRect>()->WidePlacement().has_value());
     auto* card = buy->GetComponent<Image>();
     EXPECT_EQ(card->type, Image::Type::Sliced);
     EXPECT_EQ(card->sprite.border, glm::vec4(30.0f));
@@ -121,6 +131,8 @@ TEST_F(LayoutTest, EachFaultIsLoggedWithItsFileAndFieldAndTheRestIsBuilt) {
         {R"({"name": "A", "image": {"fill": {"method": "spiral"}}})", "A.image.fill.method"},
         {R"({"name": "A", "button": 3})", "A.button"},
         {R"({"name": "A", "hidden": "yes"})", "A.hidden"},
+        {R"({"name": "A", "landscape": [1, 2]})", "A.landscape"},
+        {R"({"name": "A", "landscape": {"size": "big"}})", "A.landscape.size"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);

@@ -280,6 +280,14 @@ TEST_F(AdSimulatorTest, ALoadedBannerIsAStripAlongTheBottomUntilHidden) {
     EXPECT_NEAR(lo.y, 68.0f, 1.0f);
     EXPECT_NEAR(hi.y - lo.y, 90.0f, 1.0f);
     engine.screen.safeInsets = {};
+    // A phone on its side, 844 by 390 points: the low banner, so the game keeps its height.
+    engine.screen.width = 844;
+    engine.screen.height = 390;
+    run.Frame();
+    ASSERT_TRUE(overlay->Banner()->GetComponent<UiRect>()->ScreenRect(lo, hi));
+    EXPECT_NEAR(hi.y - lo.y, 32.0f, 1.0f);
+    engine.screen.width = 1080;
+    engine.screen.height = 1920;
     banner->Hide();
     run.Frame();
     EXPECT_FALSE(overlay->Banner()->ActiveInHierarchy());

@@ -4,6 +4,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiRect.h"
+#include "engine/ui/VerticalStack.h"
 #include "unit/engine/Fixture.h"
 
 namespace sn::test {
@@ -247,6 +248,62 @@ TEST_F(UiTest, SafeAreaElementsStayInsideTheInsets) {
     ASSERT_TRUE(topBar->ScreenRect(lo, hi));
     EXPECT_NEAR(hi.x - lo.x, 0, 1e-3);
     EXPECT_NEAR(lo.x, 400, 1e-3);
+}
+
+// A panel with a wide placement moves and resizes when the screen turns on its side and back; a
+// move made by code is kept in both, and an element without one stays as set.
+TEST_F(UiTest, AWideScreenTakesTheWidePlacement) {
+    auto* panel = canvas->CreateChild("panel")->AddComponent<UiRect>(glm::vec2(400, 1200));
+    UiRect::Wide wide;
+    wide.anchorMin = wide.anchorMax = wide.pivot = glm::vec2(1, 0.5f);
+    wide.sizeDelta = glm::vec2(800, 600);
+    wide.shift = glm::vec2(-50, 20);
+    wide.safeArea = true;
+    panel->SetWidePlacement(wide);
+    auto* plain = canvas->CreateChild("plain")->AddComponent<UiRect>(glm::vec2(100, 100));
+    panel->GetNode().SetLocalPosition({0, 30, 0});
+    glm::vec2 lo, hi;
+    engine.screen = {1080, 1920, 1.0f, {}};
+    run.Frame();
+    ASSERT_TRUE(panel->ScreenRect(lo, hi));
+    EXPECT_NEAR(lo.x, 340, 1e-3);
+    EXPECT_NEAR(hi.y, 960 + 30 + 600, 1e-3);
+
+    engine.screen = {1920, 1080, 1.0f, {0, 0, 40, 0}};  // the canvas is 1920x1080 units here too
+    run.Frame();
+    ASSERT_TRUE(panel->ScreenRect(lo, hi));
+    EXPECT_NEAR(hi.x, 1920 - 40 - 50, 1e-3);
+    EXPECT_NEAR(hi.x - lo.x, 800, 1e-3);
+    EXPECT_NEAR((lo.y + hi.y) * 0.5f, 540 + 20 + 30, 1e-3);
+    ASSERT_TRUE(plain->ScreenRect(lo, hi));
+    EXPECT_NEAR(lo.x, 910, 1e-3);
+
+    engine.screen = {1080, 1920, 1.0f, {}};
+    run.Frame();
+    ASSERT_TRUE(panel->ScreenRect(lo, hi));
+    EXPECT_NEAR(hi.x - lo.x, 400, 1e-3);
+    EXPECT_NEAR(lo.x, 340, 1e-3);
+}
+
+// Four rows in a tall list stand in one column; in a list too short for them they wrap into
+// columns side by side, each starting at the top.
+TEST_F(UiTest, AStackTooShortForItsRowsWrapsThemIntoColumns) {
+    auto* listRect = canvas->CreateChild("list")->AddComponent<UiRect>(glm::vec2(860, 1100));
+    Node& list = listRect->GetNode();
+    auto* stack = list.AddComponent<VerticalStack>();
+    stack->spacing = 30.0f;
+    for (int i = 0; i < 4; ++i) list.CreateChild("row")->AddComponent<UiRect>(glm::vec2(860, 230));
+    engine.screen = {1080, 1920, 1.0f, {}};
+    run.Frame();
+    run.Frame();
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(list.Child(i)->LocalPosition(), glm::vec3(0, -260.0f * float(i), 0));
+
+    listRect->SetSizeDelta({1750, 500});
+    run.Frame();
+    run.Frame();
+    const glm::vec3 expected[] = {{-445, 0, 0}, {-445, -260, 0}, {445, 0, 0}, {445, -260, 0}};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(list.Child(i)->LocalPosition(), expected[i]) << i;
 }
 
 TEST_F(UiTest, ClicksGoToTheTopmostInteractableButton) {
