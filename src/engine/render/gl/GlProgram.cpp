@@ -3,6 +3,9 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Log.h"
+#include "engine/render/ProgramCache.h"
+
 namespace sn::gl {
 
 namespace {
@@ -32,7 +35,23 @@ GlProgram::~GlProgram() {
 }
 
 bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, const char* attributes,
-                      std::string& error) {
+                      std::string& error, ProgramCache* cache) {
+    const uint64_t key =
+        cache ? ProgramCache::Key(vertexSource, fragmentSource, attributes ? attributes : "") : 0;
+    if (const ProgramCache::Binary* b = cache ? cache->Find(key) : nullptr) {
+        GLuint p = glCreateProgram();
+        glProgramBinary(p, b->format, b->bytes.data(), GLsizei(b->bytes.size()));
+        GLint ok = 0;
+        glGetProgramiv(p, GL_LINK_STATUS, &ok);
+        if (ok) {
+            program_ = p;
+            uniforms_.clear();
+            return true;
+        }
+        glDeleteProgram(p);
+        LogInfo("the driver refused a cached shader program; compiling it from source");
+        cache->Drop(key);
+    }
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, error);
     if (!vs) return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, error);
@@ -51,6 +70,7 @@ bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, cons
         glBindAttribLocation(p, location, name.c_str());
         names = comma == std::string_view::npos ? std::string_view() : names.substr(comma + 1);
     }
+    if (cache) glProgramParameteri(p, GL_PROGRAM_BINARY_RETRIEVABLE_HINT, GL_TRUE);
     glLinkProgram(p);
     glDeleteShader(vs);
     glDeleteShader(fs);
@@ -67,6 +87,18 @@ bool GlProgram::Build(const char* vertexSource, const char* fragmentSource, cons
     }
     program_ = p;
     uniforms_.clear();
+    if (cache) {
+        GLint length = 0;
+        glGetProgramiv(p, GL_PROGRAM_BINARY_LENGTH, &length);
+        ProgramCache::Binary binary;
+        binary.bytes.resize(size_t(std::max(length, 0)));
+        GLsizei written = 0;
+        GLenum format = 0;
+        if (length > 0) glGetProgramBinary(p, length, &written, &format, binary.bytes.data());
+        binary.bytes.resize(size_t(std::max(written, 0)));
+        binary.format = format;
+        cache->Put(key, std::move(binary));
+    }
     return true;
 }
 

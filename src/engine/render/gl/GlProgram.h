@@ -6,6 +6,10 @@
 
 #include "engine/render/gl/GlApi.h"
 
+namespace sn {
+class ProgramCache;
+}
+
 namespace sn::gl {
 
 // A linked vertex + fragment program with its uniform locations looked up once.
@@ -17,9 +21,10 @@ class GlProgram {
     GlProgram& operator=(const GlProgram&) = delete;
 
     // Attributes are bound to locations 0, 1, 2... in the order named (comma separated).
-    // False with the compiler's log in error.
+    // False with the compiler's log in error. With a cache, a binary it holds for these sources is
+    // linked instead, and a program compiled here is put in it.
     bool Build(const char* vertexSource, const char* fragmentSource, const char* attributes,
-               std::string& error);
+               std::string& error, ProgramCache* cache = nullptr);
     void Use() const { glUseProgram(program_); }
     GLint Uniform(const char* name);
     bool Valid() const { return program_ != 0; }
