@@ -61,14 +61,8 @@ bool Renderer::Init(GetProcAddress getProc, const std::string& assetsDir, const 
             programCache, str(GL_VENDOR) + "\n" + description_ + "\n" + str(GL_SHADING_LANGUAGE_VERSION));
         programs_->Load();
     }
-    std::string error;
-    if (!color_.Build(shaders::kColorVertex, shaders::kColorFragment, "aPosition,aUv,aColor", error,
-                      programs_.get())) {
-        LogErrorF("the shaders do not build: {}", error);
-        return false;
-    }
-    color_.Use();
-    color_.Set("uTexture", 0);
+    // Checked at the first frame: the loading screen's files are read meanwhile.
+    color_.Start(shaders::kColorVertex, shaders::kColorFragment, "aPosition,aUv,aColor", programs_.get());
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &colorVao_);
     glGenBuffers(1, &colorVbo_);
@@ -404,6 +398,17 @@ void Renderer::DrawUi(Engine& engine) {
 
 void Renderer::Render(Engine& engine, int width, int height) {
     if (!ready_) return;
+    if (!colorChecked_) {
+        colorChecked_ = true;
+        std::string error;
+        if (!color_.Ready(error)) {
+            LogErrorF("the interface shader does not build; nothing can be drawn: {}", error);
+            ready_ = false;
+            return;
+        }
+        color_.Use();
+        color_.Set("uTexture", 0);
+    }
     stats_ = Stats();
     ++frame_;
     fonts_.BeginFrame();

@@ -88,7 +88,7 @@ class Renderer {
     void UseLit(LitProgram& lit);
 
     GlProgram color_, background_;
-    bool backgroundTried_ = false;
+    bool backgroundTried_ = false, colorChecked_ = false;
     std::unique_ptr<ProgramCache> programs_;
     uint64_t saveProgramsAt_ = 0;  // the frame at which new programs are written out
     std::unordered_map<int, std::unique_ptr<LitProgram>> lits_;
