@@ -13,14 +13,13 @@ void Register(Engine& engine, const ContentOptions& options) {
     if (options.demo) RegisterDemo(engine, options.mixer);
     RegisterGameTemplates(engine, engine.app.assetsDir + "/levels");
     RegisterShellScenes(engine);
-    RegisterHomeScene(engine, options.clock);
     int level = options.level.value_or(0);
     // 0 stands for "the stored level": a level below 1 is as unknown as one past the pack.
     if (options.level && level < 1) {
         LogWarnF("no board for level {}; playing level 1", level);
         level = 1;
     }
-    RegisterGameScene(engine, level);
+    RegisterHomeScene(engine, options.clock, RegisterGameScene(engine, level));
 }
 
 bool Start(Engine& engine, const ContentOptions& options) {

@@ -248,12 +248,19 @@ void BuildGameScene(Scene& scene, const Layout& layout, const std::shared_ptr<in
 
 }  // namespace
 
-void RegisterGameScene(Engine& engine, int playTestLevel) {
-    std::shared_ptr<const Layout> layout = Layout::Load(engine.app.assetsDir + "/ui/game.json");
-    layout->RegisterTemplates(engine);
+std::function<void()> RegisterGameScene(Engine& engine, int playTestLevel) {
+    auto layout = std::make_shared<std::shared_ptr<const Layout>>();
+    std::function<void()> read = [&engine, layout] {
+        if (*layout) return;
+        *layout = Layout::Load(engine.app.assetsDir + "/ui/game.json");
+        (*layout)->RegisterTemplates(engine);
+    };
     auto playTest = std::make_shared<int>(playTestLevel);
-    engine.scenes.Register(2, "Game",
-                           [layout, playTest](Scene& scene) { BuildGameScene(scene, *layout, playTest); });
+    engine.scenes.Register(2, "Game", [layout, read, playTest](Scene& scene) {
+        read();
+        BuildGameScene(scene, **layout, playTest);
+    });
+    return read;
 }
 
 }  // namespace sn::content

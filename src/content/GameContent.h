@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,9 +22,10 @@ void RegisterGameTemplates(Engine& engine, const std::string& levelsDir);
 void RegisterLevel(Engine& engine, const rules::LevelFile& level, const std::string& path = {});
 // The persistent managers every scene carries (copies in later scenes remove themselves).
 void AddManagers(Scene& scene);
-// Scene 2 "Game", its interface from assets/ui/game.json (read once, here) and the interface's
-// stored objects (the flying coin). With a play-testing level above 0 the scene plays that level
-// instead of the stored one.
-void RegisterGameScene(Engine& engine, int playTestLevel = 0);
+// Scene 2 "Game", its interface from assets/ui/game.json and the interface's stored objects (the
+// flying coin). With a play-testing level above 0 the scene plays that level instead of the stored
+// one. The layout is read once, when the scene is first built or when the returned function is first
+// called (the home calls it: it flies the game's coin), not before the loading screen shows.
+std::function<void()> RegisterGameScene(Engine& engine, int playTestLevel = 0);
 
 }  // namespace sn::content

@@ -186,7 +186,7 @@ void BuildHomeScene(Scene& scene, const Layout& layout, const Layout& daily,
 
 }  // namespace
 
-void RegisterHomeScene(Engine& engine, const Clock& clock) {
+void RegisterHomeScene(Engine& engine, const Clock& clock, std::function<void()> gameLayout) {
     RegisterHomeTemplates(engine);
     // The home's files are read when it is first built, behind the loading screen, rather than
     // before the loading screen's first frame (a phone's browser spends about 0.1 s on them).
@@ -195,9 +195,10 @@ void RegisterHomeScene(Engine& engine, const Clock& clock) {
         std::shared_ptr<const looks::HomeFurniture> furniture;
     };
     auto files = std::make_shared<Files>();
-    engine.scenes.Register(1, "Build", [files, clock](Scene& scene) {
+    engine.scenes.Register(1, "Build", [files, clock, gameLayout](Scene& scene) {
         Engine& e = scene.GetEngine();
         if (!files->layout) {
+            if (gameLayout) gameLayout();
             files->layout = Layout::Load(e.app.assetsDir + "/ui/home.json");
             files->daily = LoadDailyLayout(e);
             files->furniture = looks::LoadFurniture(e.app.assetsDir);
