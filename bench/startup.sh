@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Start-up: the game's loading screen (`stacknest --frames 1`) and the demo (`--demo --frames 1`)
-# rendered offscreen, RUNS runs each (default 10). Two figures per run: the time to the first frame
+# rendered offscreen, RUNS runs each (default 10). Three figures per run: the time to the first frame
 # shown, as the program logs it (from its start, so without the few milliseconds of loading the
-# executable), and the whole run from launch to exit (with the shutdown). Three ways:
+# executable), the main thread's CPU time by then (what a busy machine does not stretch), and the
+# whole run from launch to exit (with the shutdown). Three ways:
 #   warm          Mesa's shader cache and the game's program cache as a player has them after the
 #                 first start;
 #   first, off    the first start ever, Mesa's cache turned off (MESA_SHADER_CACHE_DISABLE), an
@@ -27,7 +28,7 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
 
-# One run: prints "<first frame ms> <launch to exit us>".
+# One run: prints "<first frame ms> <launch to exit us> <main thread CPU ms>".
 run_once() {
   local bin=$1 mode=$2 data=$3
   shift 3
@@ -37,17 +38,18 @@ run_once() {
     off) env=(MESA_SHADER_CACHE_DISABLE=true) ;;
     empty) env=(MESA_SHADER_CACHE_DIR="$(mktemp -d -p "$WORK")") ;;
   esac
-  local t0 t1 log shown
+  local t0 t1 log shown cpu
   t0=$(date +%s%N)
   log=$(env "${env[@]}" "$bin" "$@" --data-dir "$data" 2>&1 >/dev/null)
   t1=$(date +%s%N)
   shown=$(printf '%s\n' "$log" | sed -n 's/.*first frame shown \([0-9.]*\) ms.*/\1/p')
+  cpu=$(printf '%s\n' "$log" | sed -n 's/.*first frame shown.*(\([0-9.]*\) ms of the main thread.*/\1/p')
   if [ -z "$shown" ]; then
     echo "startup: no frame was shown:" >&2
     printf '%s\n' "$log" >&2
     exit 1
   fi
-  echo "$shown $(((t1 - t0) / 1000))"
+  echo "$shown $(((t1 - t0) / 1000)) ${cpu:-0}"
 }
 
 summary() {
@@ -69,10 +71,12 @@ measure() {
     done
   done
   for k in "${!bins[@]}"; do
-    local f w
+    local f w c
     f=$(cut -d' ' -f1 "$WORK/${names[$k]}.txt" | summary)
     w=$(cut -d' ' -f2 "$WORK/${names[$k]}.txt" | awk '{ print $1 / 1000 }' | summary)
-    printf '  %-6s %-14s %-7s first frame %s; launch to exit %s\n' "$scene" "$label" "${names[$k]}" "$f" "$w"
+    c=$(cut -d' ' -f3 "$WORK/${names[$k]}.txt" | summary)
+    printf '  %-6s %-14s %-7s first frame %s; main thread CPU %s; launch to exit %s\n' "$scene" "$label" \
+      "${names[$k]}" "$f" "$c" "$w"
   done
 }
 
