@@ -186,7 +186,7 @@ void BuildHomeScene(Scene& scene, const Layout& layout, const Layout& daily,
 
 }  // namespace
 
-void RegisterHomeScene(Engine& engine, const Clock& clock, std::function<void()> gameLayout) {
+void RegisterHomeScene(Engine& engine, const Clock& clock, const std::function<void()>& gameLayout) {
     RegisterHomeTemplates(engine);
     // The home's files are read when it is first built, behind the loading screen, rather than
     // before the loading screen's first frame (a phone's browser spends about 0.1 s on them).

@@ -14,6 +14,6 @@ namespace sn::content {
 // stored objects it copies in. Its sign-in reads the date from clock.
 // gameLayout: what RegisterGameScene returned (the home flies the game's coin).
 void RegisterHomeScene(Engine& engine, const Clock& clock = Clock::System(),
-                       std::function<void()> gameLayout = {});
+                       const std::function<void()>& gameLayout = {});
 
 }  // namespace sn::content
