@@ -63,11 +63,24 @@ test('a second tab waits with "Play here", takes the game over, and neither undo
   assert.ok(firstLines.some((l) => l.text.includes('this one has saved and stopped')), 'the hand-over is logged');
   assert.equal(await coins(second), firstCoins, 'the second tab starts from what the first saved');
 
-  // The first tab, stopped, writes nothing while the second plays.
+  // The first tab, stopped, writes nothing while the second plays. Both share one storage, where the
+  // second keeps writing its room timers every second, so the first tab's writes are counted where
+  // it would make them rather than read off the storage.
   const secondCoins = await earn(second);
+  await first.evaluate(() => {
+    window.__writes = 0;
+    for (const name of ['setItem', 'removeItem', 'clear']) {
+      const original = Storage.prototype[name];
+      Storage.prototype[name] = function (...args) {
+        window.__writes += 1;
+        return original.apply(this, args);
+      };
+    }
+  });
   const afterPlay = await stored(second);
-  await first.waitForTimeout(300);
-  assert.deepEqual(await stored(first), afterPlay);
+  await first.waitForTimeout(1500);
+  assert.equal(await first.evaluate(() => window.__writes), 0, 'the stopped tab wrote');
+  assert.equal((await stored(first))['stacknest/prefs/Coin'], afterPlay['stacknest/prefs/Coin']);
 
   // And back: the first tab takes over (a fresh start there) with the second tab's coins.
   await first.bringToFront();
