@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <system_error>
+
+#include <unistd.h>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -171,7 +174,8 @@ bool ProgramCache::Save() {
     const std::vector<uint8_t> bytes = Encode();
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    const std::filesystem::path temp = file_.string() + ".new";
+    // Named for this process: a second copy of the game on the same folder writes its own.
+    const std::filesystem::path temp = file_.string() + ".new-" + std::to_string(::getpid());
     bool ok = false;
     if (std::FILE* f = std::fopen(temp.string().c_str(), "wb")) {
         ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();

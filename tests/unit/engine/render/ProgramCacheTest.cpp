@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,9 @@ TEST_F(ProgramCacheTest, ProgramsSavedAreFoundByTheirSourcesOnTheNextStart) {
     again.Load();
     EXPECT_EQ(again.Size(), 1u);
     EXPECT_TRUE(lines.empty());
-    EXPECT_FALSE(std::filesystem::exists(file.string() + ".new"));
+    // Nothing but the cache is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(ProgramCacheTest, NoFileIsAnEmptyCacheAndSaysNothing) {
