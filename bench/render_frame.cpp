@@ -108,8 +108,7 @@ int Measure(Scene scene) {
         engine.SetStores(std::make_unique<sn::PreferenceStore>(std::make_unique<sn::MemoryBackend>()),
                          std::make_unique<sn::SaveStore>(std::make_unique<sn::MemoryBackend>()));
         FurnishAll(engine);
-        sn::content::RegisterGameScene(engine);
-        sn::content::RegisterHomeScene(engine);
+        sn::content::RegisterHomeScene(engine, sn::Clock::System(), sn::content::RegisterGameScene(engine));
         if (!engine.scenes.LoadNow("Build")) return 1;
         label = "home, every room full";
         if (scene == Scene::RoomView) {

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Time from navigation to the first drawn frame of the web build, on 127.0.0.1 in headless
-# Chromium, each load in a fresh browser context (empty cache). Target: at most 1.5 s, and 2 s on
-# the emulated 4G of --4g.
+# Chromium, each load in a fresh browser context (empty cache). Targets: at most 1.5 s, 1.2 s on
+# the emulated 4G of --4g and 0.8 s for its CPU part alone (--cpu); see web_first_frame.mjs.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 cd "$ROOT"

@@ -37,6 +37,8 @@ bool Session::Start() {
     if (!options_.headless && !ads.watchSet && !options_.autoplay && !options_.autoplayHome)
         ads.watch = AdKnobs::Viewer::Player;
     engine.SetAdNetwork(std::make_unique<AdSimulator>(engine, ads));
+    // Kept with the player's data: a later start links the shaders instead of compiling them.
+    frames_->SetProgramCache((DataDir::Get() / "shader-programs.bin").string());
     if (!frames_->Start()) {
         LogError("the platform could not start");
         finished_ = true;

@@ -11,16 +11,17 @@ namespace sn::content {
 
 void Register(Engine& engine, const ContentOptions& options) {
     if (options.demo) RegisterDemo(engine, options.mixer);
-    RegisterGameTemplates(engine, engine.app.assetsDir + "/levels");
+    // The boards' parts now; the level files with the game's layout, behind the loading screen.
+    RegisterGameTemplates(engine, "");
     RegisterShellScenes(engine);
-    RegisterHomeScene(engine, options.clock);
     int level = options.level.value_or(0);
     // 0 stands for "the stored level": a level below 1 is as unknown as one past the pack.
     if (options.level && level < 1) {
         LogWarnF("no board for level {}; playing level 1", level);
         level = 1;
     }
-    RegisterGameScene(engine, level);
+    RegisterHomeScene(engine, options.clock,
+                      RegisterGameScene(engine, level, engine.app.assetsDir + "/levels"));
 }
 
 bool Start(Engine& engine, const ContentOptions& options) {

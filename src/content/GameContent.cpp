@@ -126,6 +126,10 @@ void RegisterBoardObjects(Engine& engine) {
 
 void RegisterGameTemplates(Engine& engine, const std::string& levelsDir) {
     RegisterBoardObjects(engine);
+    RegisterLevels(engine, levelsDir);
+}
+
+void RegisterLevels(Engine& engine, const std::string& levelsDir) {
     if (levelsDir.empty()) return;
     int loaded = 0;
     for (int n = 1; n <= rules::kPackLevels; ++n) {
@@ -248,12 +252,20 @@ void BuildGameScene(Scene& scene, const Layout& layout, const std::shared_ptr<in
 
 }  // namespace
 
-void RegisterGameScene(Engine& engine, int playTestLevel) {
-    std::shared_ptr<const Layout> layout = Layout::Load(engine.app.assetsDir + "/ui/game.json");
-    layout->RegisterTemplates(engine);
+std::function<void()> RegisterGameScene(Engine& engine, int playTestLevel, const std::string& levelsDir) {
+    auto layout = std::make_shared<std::shared_ptr<const Layout>>();
+    std::function<void()> read = [&engine, layout, levelsDir] {
+        if (*layout) return;
+        *layout = Layout::Load(engine.app.assetsDir + "/ui/game.json");
+        (*layout)->RegisterTemplates(engine);
+        RegisterLevels(engine, levelsDir);
+    };
     auto playTest = std::make_shared<int>(playTestLevel);
-    engine.scenes.Register(2, "Game",
-                           [layout, playTest](Scene& scene) { BuildGameScene(scene, *layout, playTest); });
+    engine.scenes.Register(2, "Game", [layout, read, playTest](Scene& scene) {
+        read();
+        BuildGameScene(scene, **layout, playTest);
+    });
+    return read;
 }
 
 }  // namespace sn::content

@@ -194,14 +194,25 @@ void BuildHomeScene(Scene& scene, const Layout& layout, const Layout& daily,
 
 }  // namespace
 
-void RegisterHomeScene(Engine& engine, const Clock& clock) {
-    std::shared_ptr<const Layout> layout = Layout::Load(engine.app.assetsDir + "/ui/home.json");
-    std::shared_ptr<const Layout> daily = LoadDailyLayout(engine);
-    std::shared_ptr<const looks::HomeFurniture> furniture = looks::LoadFurniture(engine.app.assetsDir);
-    layout->RegisterTemplates(engine);
+void RegisterHomeScene(Engine& engine, const Clock& clock, const std::function<void()>& gameLayout) {
     RegisterHomeTemplates(engine);
-    engine.scenes.Register(1, "Build", [layout, daily, furniture, clock](Scene& scene) {
-        BuildHomeScene(scene, *layout, *daily, *furniture, clock);
+    // The home's files are read when it is first built, behind the loading screen, rather than
+    // before the loading screen's first frame (a phone's browser spends about 0.1 s on them).
+    struct Files {
+        std::shared_ptr<const Layout> layout, daily;
+        std::shared_ptr<const looks::HomeFurniture> furniture;
+    };
+    auto files = std::make_shared<Files>();
+    engine.scenes.Register(1, "Build", [files, clock, gameLayout](Scene& scene) {
+        Engine& e = scene.GetEngine();
+        if (!files->layout) {
+            if (gameLayout) gameLayout();
+            files->layout = Layout::Load(e.app.assetsDir + "/ui/home.json");
+            files->daily = LoadDailyLayout(e);
+            files->furniture = looks::LoadFurniture(e.app.assetsDir);
+            files->layout->RegisterTemplates(e);
+        }
+        BuildHomeScene(scene, *files->layout, *files->daily, *files->furniture, clock);
     });
 }
 

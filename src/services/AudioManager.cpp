@@ -38,6 +38,11 @@ void AudioManager::OnSceneStart() {
 }
 
 void AudioManager::OnFrame() {
+    // Not before the first frame is shown: on a phone's browser one sound takes about 0.04 s.
+    if (!firstFrameSeen_) {
+        firstFrameSeen_ = true;
+        return;
+    }
     if (soundsToLoad_.empty()) return;
     GetEngine().Audio().library->Get(soundsToLoad_.back());
     soundsToLoad_.pop_back();

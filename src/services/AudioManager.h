@@ -39,6 +39,7 @@ class AudioManager : public Behaviour {
     // The sounds still to load: one a frame from the first frame on, so that none is read and
     // converted to the mixer's rate when it first plays.
     std::vector<std::string> soundsToLoad_;
+    bool firstFrameSeen_ = false;
 };
 
 }  // namespace sn

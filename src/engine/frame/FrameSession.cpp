@@ -27,7 +27,7 @@ bool FrameSession::MakeRenderer() {
     // Whatever an old renderer held died with its context: its deletes are harmless no-ops.
     renderer_.reset();
     auto renderer = std::make_unique<gl::Renderer>();
-    if (!renderer->Init(platform_.GlProc(), engine_.app.assetsDir)) return false;
+    if (!renderer->Init(platform_.GlProc(), engine_.app.assetsDir, programCache_)) return false;
     renderer_ = std::move(renderer);
     rendererGeneration_ = platform_.ContextGeneration();
     LogInfoF("renderer: {}", renderer_->Describe());

@@ -27,6 +27,9 @@ class FrameSession {
 
     // Starts the platform and the renderer on its context; false (logged) when either cannot.
     bool Start();
+    // Where the renderer keeps linked shader programs between runs (set before Start); none by
+    // default, so tests and tools leave nothing behind.
+    void SetProgramCache(std::string file) { programCache_ = std::move(file); }
     // Events, then the engine's frame. False, with no frame run, once the events asked to quit.
     bool Advance();
     // Draws the frame (when the platform can show it) and swaps.
@@ -52,6 +55,7 @@ class FrameSession {
     Platform& platform_;
     std::unique_ptr<gl::Renderer> renderer_;
     int rendererGeneration_ = 0;
+    std::string programCache_;
     bool started_ = false;
 };
 

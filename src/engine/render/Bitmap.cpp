@@ -30,6 +30,7 @@ namespace sn {
 
 Bitmap::Bitmap(int w, int h, glm::u8vec4 fill) : width(std::max(0, w)), height(std::max(0, h)) {
     pixels.resize(size_t(width) * size_t(height) * 4);
+    if (fill == glm::u8vec4(0)) return;
     for (size_t i = 0; i < pixels.size(); i += 4) {
         pixels[i] = fill.r;
         pixels[i + 1] = fill.g;
@@ -100,16 +101,25 @@ void Bitmap::FlipRows() {
 }
 
 Bitmap Bitmap::HalfSize() const {
-    Bitmap half(std::max(1, width / 2), std::max(1, height / 2));
+    Bitmap half;
+    half.width = std::max(1, width / 2);
+    half.height = std::max(1, height / 2);
+    half.pixels.resize(size_t(half.width) * size_t(half.height) * 4);
     if (Empty()) return half;
-    for (int y = 0; y < half.height; ++y)
+    // On bytes, not vectors: the start builds every picture's levels, and a build for size does
+    // not inline vector arithmetic.
+    const size_t stride = size_t(width) * 4;
+    uint8_t* out = half.pixels.data();
+    for (int y = 0; y < half.height; ++y) {
+        const uint8_t* r0 = pixels.data() + size_t(std::min(2 * y, height - 1)) * stride;
+        const uint8_t* r1 = pixels.data() + size_t(std::min(2 * y + 1, height - 1)) * stride;
         for (int x = 0; x < half.width; ++x) {
-            const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
-            const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
-            const glm::uvec4 sum = glm::uvec4(At(x0, y0)) + glm::uvec4(At(x1, y0)) + glm::uvec4(At(x0, y1)) +
-                                   glm::uvec4(At(x1, y1));
-            half.Set(x, y, glm::u8vec4((sum + 2u) / 4u));
+            const size_t a = size_t(std::min(2 * x, width - 1)) * 4,
+                         b = size_t(std::min(2 * x + 1, width - 1)) * 4;
+            for (size_t c = 0; c < 4; ++c)
+                *out++ = uint8_t((unsigned(r0[a + c]) + r0[b + c] + r1[a + c] + r1[b + c] + 2u) / 4u);
         }
+    }
     return half;
 }
 

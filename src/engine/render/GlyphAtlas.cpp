@@ -6,11 +6,21 @@ namespace sn {
 
 namespace {
 constexpr int kPadding = 1;  // empty pixels round each glyph, so filtering never reads a neighbour
-}
+constexpr int kSolid = 4;    // the full-coverage block: filtering its middle reads only full pixels
+}  // namespace
 
 GlyphAtlas::GlyphAtlas(int initialSize, int maxSize)
     : size_(std::max(16, initialSize)), maxSize_(std::max(std::max(16, initialSize), maxSize)) {
     pixels_.assign(size_t(size_) * size_t(size_), 0);
+    ReserveSolid();
+}
+
+void GlyphAtlas::ReserveSolid() {
+    for (int row = 0; row < kSolid; ++row)
+        std::fill_n(&pixels_[size_t(row) * size_t(size_)], kSolid, uint8_t(255));
+    // The rest of its shelf takes the smallest glyphs.
+    shelves_.push_back({0, kSolid, kSolid});
+    nextShelfY_ = kSolid;
 }
 
 const GlyphAtlas::Glyph* GlyphAtlas::Find(const Key& key) const {
@@ -52,6 +62,7 @@ void GlyphAtlas::Clear() {
     shelves_.clear();
     nextShelfY_ = 0;
     std::fill(pixels_.begin(), pixels_.end(), 0);
+    ReserveSolid();
     ++generation_;
     dirtyFirst_ = dirtyEnd_ = 0;
 }

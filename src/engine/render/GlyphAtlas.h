@@ -9,9 +9,14 @@ namespace sn {
 // Rasterised glyphs packed into one single-channel picture, filled on demand. Glyph rectangles
 // are in atlas pixels, so they stay valid when the atlas grows (it doubles, keeping its content).
 // When it is full at its largest size it is cleared at the start of the next frame: glyphs handed
-// out this frame stay valid until then.
+// out this frame stay valid until then. Its corner holds a block of full coverage, so plain-coloured
+// interface elements draw from the atlas as text does: one shader state for both, which a software
+// renderer compiles once instead of once for each.
 class GlyphAtlas {
   public:
+    // The middle of the full-coverage block, in atlas pixels (both axes).
+    static constexpr float kSolidTexel = 2.0f;
+
     struct Glyph {
         int x = 0, y = 0, width = 0, height = 0;  // in the atlas, rows top down
         int left = 0, top = 0;                    // bitmap corner from the pen, y up
@@ -55,6 +60,7 @@ class GlyphAtlas {
         int y, height, x;
     };
     bool Place(int w, int h, int& x, int& y);
+    void ReserveSolid();
     void Grow();
     void Clear();
 

@@ -7,6 +7,7 @@
 
 #include "engine/Engine.h"
 #include "engine/render/Camera.h"
+#include "engine/render/GlyphAtlas.h"
 #include "engine/render/TextureAtlas.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -110,6 +111,13 @@ void UiBatch::AddImage(const Image& image, const glm::mat4& world) {
     points_.clear();
     ImageGeometry::Build(image, lo, hi, points_);
     const glm::vec4 color = Premultiply(image.color);
+    if (image.sprite.texture.empty()) {
+        const glm::vec2 solid(GlyphAtlas::kSolidTexel);
+        for (const UiPoint& p : points_)
+            element_.push_back({glm::vec3(world * glm::vec4(p.position, 0.0f, 1.0f)), solid, color});
+        Place(std::string(), true);
+        return;
+    }
     const TextureAtlas::Place* place = atlas_ ? atlas_->Find(image.sprite.texture) : nullptr;
     const std::string& texture = place ? place->page : image.sprite.texture;
     const glm::vec2 uvAt = place ? glm::vec2(place->uvRect) : glm::vec2(0.0f);

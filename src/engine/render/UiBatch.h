@@ -23,7 +23,7 @@ class UiBatch {
   public:
     struct Draw {
         int pass = 0;
-        std::string texture;  // empty: plain colour
+        std::string texture;  // empty: the glyph atlas (text, and plain colour from its solid block)
         bool glyphs = false;  // drawn from the glyph atlas (its coverage is the alpha)
         uint32_t first = 0, count = 0;
     };

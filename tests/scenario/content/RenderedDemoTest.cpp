@@ -8,7 +8,9 @@
 
 #include "RenderedFixture.h"
 #include "content/Demo.h"
+#include "engine/core/Files.h"
 #include "engine/render/Camera.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/ui/Canvas.h"
@@ -130,6 +132,77 @@ TEST_F(Rendered, AMissingOrBrokenTextureShowsAPlaceholderAndIsLoggedOnce) {
     ASSERT_EQ(warnings.size(), 2u);
     EXPECT_NE(warnings[0].find("Broken"), std::string::npos);
     EXPECT_NE(warnings[1].find("Missing"), std::string::npos);
+    std::filesystem::remove_all(dir);
+}
+
+// One start of the demo with its program cache at file: the first frame, what was linked from the
+// cache, and every line logged.
+struct DemoStart {
+    Bitmap shot;
+    int fromCache = -1;
+    std::vector<std::string> lines;
+};
+DemoStart StartDemo(const std::filesystem::path& file, const std::string& shotPath) {
+    DemoStart out;
+    SetLogSink([&out](LogLevel, std::string_view m) { out.lines.emplace_back(m); });
+    {
+        Engine engine;
+        engine.app.assetsDir = (test::BuildTree() / "assets").string();
+        SdlPlatform platform{SdlPlatform::Config::Unpaced()};
+        FrameSession frames{engine, platform};
+        frames.SetProgramCache(file.string());
+        EXPECT_TRUE(frames.Start());
+        content::RegisterDemo(engine, nullptr);
+        EXPECT_TRUE(engine.scenes.LoadNow(content::kDemoScene));
+        frames.Step();
+        EXPECT_TRUE(frames.Screenshot(shotPath));
+        if (const ProgramCache* programs = frames.GetRenderer()->Programs())
+            out.fromCache = programs->Found();
+    }
+    SetLogSink({});
+    out.shot.Load(shotPath);
+    return out;
+}
+
+TEST_F(Rendered, ShadersLinkedFromTheProgramCacheDrawTheSameAndADamagedCacheIsDroppedWithOneLine) {
+    const auto dir = std::filesystem::path(::testing::TempDir()) /
+                     ("stacknest-program-cache-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "mesa");
+    // Mesa hands back program binaries only with its own cache on; an empty one is a first start.
+    setenv("MESA_SHADER_CACHE_DIR", (dir / "mesa").c_str(), 1);
+    unsetenv("MESA_SHADER_CACHE_DISABLE");
+    const auto file = dir / "shader-programs.bin";
+    auto logged = [](const DemoStart& s, const char* what) {
+        int n = 0;
+        for (const std::string& l : s.lines) n += l.find(what) != std::string::npos ? 1 : 0;
+        return n;
+    };
+
+    const DemoStart first = StartDemo(file, (dir / "first.png").string());
+    if (first.fromCache < 0) GTEST_SKIP() << "this driver hands back no program binaries";
+    EXPECT_EQ(first.fromCache, 0);
+    ASSERT_TRUE(std::filesystem::exists(file));
+
+    const DemoStart second = StartDemo(file, (dir / "second.png").string());
+    EXPECT_GE(second.fromCache, 3);  // the interface's, the background's and the lit ones
+    EXPECT_EQ(logged(second, "program cache"), 0);
+    EXPECT_EQ(second.shot.pixels, first.shot.pixels);
+
+    // A byte of a binary flipped: the checksum finds it, the file goes, the shaders are compiled.
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadWholeFile(file.string(), bytes));
+    bytes[bytes.size() / 2] ^= 0x01;
+    std::ofstream(file, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const DemoStart damaged = StartDemo(file, (dir / "damaged.png").string());
+    EXPECT_EQ(damaged.fromCache, 0);
+    EXPECT_EQ(logged(damaged, "program cache"), 1);
+    EXPECT_EQ(damaged.shot.pixels, first.shot.pixels);
+    const DemoStart mended = StartDemo(file, (dir / "mended.png").string());
+    EXPECT_GE(mended.fromCache, 3);
+    EXPECT_EQ(logged(mended, "program cache"), 0);
+
+    unsetenv("MESA_SHADER_CACHE_DIR");
     std::filesystem::remove_all(dir);
 }
 

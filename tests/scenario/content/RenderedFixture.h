@@ -21,6 +21,8 @@ inline std::filesystem::path BuildTree() {
 
 // The real renderer on Mesa's software rasteriser with no display at all, at the desktop's 540x960,
 // one fixed 1/60 s step a frame, with the build's assets. Warnings and errors logged are kept.
+// Background work (the board search) is waited for as it is handed over, as headless: how soon a
+// worker answers must not depend on how fast the frames draw.
 struct RenderedFixture : ::testing::Test {
     Engine engine;
     SdlPlatform platform{SdlPlatform::Config::Unpaced()};
@@ -34,6 +36,7 @@ struct RenderedFixture : ::testing::Test {
             if (level != LogLevel::Info) warnings.emplace_back(m);
         });
         engine.app.assetsDir = (BuildTree() / "assets").string();
+        engine.app.waitForWorkers = true;
     }
     void TearDown() override {
         frames.Shutdown();

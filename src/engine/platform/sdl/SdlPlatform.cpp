@@ -10,6 +10,7 @@
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <time.h>
 
 #include "engine/Engine.h"
 #include "engine/core/Log.h"
@@ -304,7 +305,12 @@ void SdlPlatform::Swap(Engine& engine) {
             shownOnce_ = true;
             const double ms = double(SDL_GetPerformanceCounter() - createdAt_) * 1000.0 /
                               double(SDL_GetPerformanceFrequency());
-            LogInfoF("first frame shown {:.1f} ms after start", ms);
+            // The main thread's own time since the process began: the start-up's work without the
+            // waits a busy machine adds (the shader compiles, the context, the first pictures).
+            timespec cpu{};
+            clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+            LogInfoF("first frame shown {:.1f} ms after start ({:.1f} ms of the main thread's time)", ms,
+                     double(cpu.tv_sec) * 1000.0 + double(cpu.tv_nsec) / 1e6);
         }
     }
     if (!config_.paceFrames) return;

@@ -4,6 +4,7 @@ namespace sn::gl {
 
 #define SN_GL_DEFINE(type, name) type name = nullptr;
 SN_GL_FUNCTIONS(SN_GL_DEFINE)
+SN_GL_OPTIONAL_FUNCTIONS(SN_GL_DEFINE)
 #undef SN_GL_DEFINE
 
 bool LoadFunctions(GetProcAddress getProc, const char** missing) {
@@ -18,8 +19,20 @@ bool LoadFunctions(GetProcAddress getProc, const char** missing) {
     }
     SN_GL_FUNCTIONS(SN_GL_LOAD)
 #undef SN_GL_LOAD
+#ifndef __EMSCRIPTEN__
+#define SN_GL_LOAD_OPTIONAL(type, name) name = reinterpret_cast<type>(getProc(#name));
+    SN_GL_OPTIONAL_FUNCTIONS(SN_GL_LOAD_OPTIONAL)
+#undef SN_GL_LOAD_OPTIONAL
+#endif
     // NOLINTEND(bugprone-macro-parentheses)
     return true;
+}
+
+bool HasProgramBinaries() {
+    if (!glGetProgramBinary || !glProgramBinary || !glProgramParameteri) return false;
+    GLint formats = 0;
+    glGetIntegerv(GL_NUM_PROGRAM_BINARY_FORMATS, &formats);
+    return formats > 0;
 }
 
 }  // namespace sn::gl

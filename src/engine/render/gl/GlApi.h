@@ -75,14 +75,24 @@
     X(PFNGLDRAWELEMENTSINSTANCEDPROC, glDrawElementsInstanced)     \
     X(PFNGLVIEWPORTPROC, glViewport)
 
+// Loaded where the driver has them (WebGL2 does not): programs saved and restored as binaries.
+#define SN_GL_OPTIONAL_FUNCTIONS(X)                  \
+    X(PFNGLGETPROGRAMBINARYPROC, glGetProgramBinary) \
+    X(PFNGLPROGRAMBINARYPROC, glProgramBinary)       \
+    X(PFNGLPROGRAMPARAMETERIPROC, glProgramParameteri)
+
 namespace sn::gl {
 
 #define SN_GL_DECLARE(type, name) extern type name;
 SN_GL_FUNCTIONS(SN_GL_DECLARE)
+SN_GL_OPTIONAL_FUNCTIONS(SN_GL_DECLARE)
 #undef SN_GL_DECLARE
 
 using GetProcAddress = void* (*)(const char* name);
-// Loads every function; false (naming the first one missing) when the driver lacks any.
+// Loads every function; false (naming the first one missing) when the driver lacks any. The
+// optional ones are left null where the driver lacks them.
 bool LoadFunctions(GetProcAddress getProc, const char** missing = nullptr);
+// The driver can hand back linked programs as binaries and take them again.
+bool HasProgramBinaries();
 
 }  // namespace sn::gl

@@ -1,10 +1,15 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 
 #include <glm/glm.hpp>
 
 #include "engine/render/gl/GlApi.h"
+
+namespace sn {
+class ProgramCache;
+}
 
 namespace sn::gl {
 
@@ -17,9 +22,15 @@ class GlProgram {
     GlProgram& operator=(const GlProgram&) = delete;
 
     // Attributes are bound to locations 0, 1, 2... in the order named (comma separated).
-    // False with the compiler's log in error.
+    // False with the compiler's log in error. With a cache, a binary it holds for these sources is
+    // linked instead, and a program compiled here is put in it.
     bool Build(const char* vertexSource, const char* fragmentSource, const char* attributes,
-               std::string& error);
+               std::string& error, ProgramCache* cache = nullptr);
+    // Build in two halves: Start hands the sources to the driver, Ready waits for the outcome (the
+    // first call; later ones say whether it built).
+    void Start(const char* vertexSource, const char* fragmentSource, const char* attributes,
+               ProgramCache* cache = nullptr);
+    bool Ready(std::string& error);
     void Use() const { glUseProgram(program_); }
     GLint Uniform(const char* name);
     bool Valid() const { return program_ != 0; }
@@ -37,7 +48,13 @@ class GlProgram {
     }
 
   private:
+    struct Pending {
+        GLuint vertex = 0, fragment = 0, program = 0;
+        ProgramCache* cache = nullptr;
+        uint64_t key = 0;
+    };
     GLuint program_ = 0;
+    Pending pending_;
     std::unordered_map<std::string, GLint> uniforms_;
 };
 

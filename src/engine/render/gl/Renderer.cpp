@@ -42,9 +42,10 @@ Renderer::~Renderer() {
     glDeleteBuffers(3, buffers);
     if (atlas_) glDeleteTextures(1, &atlas_);
     textures_.Clear();
+    if (programs_) programs_->Save();
 }
 
-bool Renderer::Init(GetProcAddress getProc, const std::string& assetsDir) {
+bool Renderer::Init(GetProcAddress getProc, const std::string& assetsDir, const std::string& programCache) {
     const char* missing = "";
     if (!LoadFunctions(getProc, &missing)) {
         LogErrorF("the GL driver lacks {}", missing);
@@ -55,14 +56,13 @@ bool Renderer::Init(GetProcAddress getProc, const std::string& assetsDir) {
         return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
     };
     description_ = str(GL_RENDERER) + ", " + str(GL_VERSION);
-    std::string error;
-    if (!color_.Build(shaders::kColorVertex, shaders::kColorFragment, "aPosition,aUv,aColor", error) ||
-        !background_.Build(shaders::kBackgroundVertex, shaders::kBackgroundFragment, "", error)) {
-        LogErrorF("the shaders do not build: {}", error);
-        return false;
+    if (!programCache.empty() && HasProgramBinaries()) {
+        programs_ = std::make_unique<ProgramCache>(
+            programCache, str(GL_VENDOR) + "\n" + description_ + "\n" + str(GL_SHADING_LANGUAGE_VERSION));
+        programs_->Load();
     }
-    color_.Use();
-    color_.Set("uTexture", 0);
+    // Checked at the first frame: the loading screen's files are read meanwhile.
+    color_.Start(shaders::kColorVertex, shaders::kColorFragment, "aPosition,aUv,aColor", programs_.get());
     glGenVertexArrays(1, &emptyVao_);
     glGenVertexArrays(1, &colorVao_);
     glGenBuffers(1, &colorVbo_);
@@ -180,7 +180,19 @@ void Renderer::StreamColor(GLuint vao, GLuint vbo, size_t& capacity,
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), vertices.data());
 }
 
+bool Renderer::BackgroundReady() {
+    if (!backgroundTried_) {
+        backgroundTried_ = true;
+        std::string error;
+        if (!background_.Build(shaders::kBackgroundVertex, shaders::kBackgroundFragment, "", error,
+                               programs_.get()))
+            LogErrorF("the background shader does not build ({}); the clear colour shows instead", error);
+    }
+    return background_.Valid();
+}
+
 void Renderer::DrawBackground(int width, int height) {
+    if (!BackgroundReady()) return;
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
@@ -226,7 +238,7 @@ Renderer::LitProgram* Renderer::Lit(const Material& material, bool painted) {
             vertex.c_str(), fragment.c_str(),
             "aPosition,aNormal,aUv,aModel0,aModel1,aModel2,aModel3,aNormal0,aNormal1,aNormal2,aColor,"
             "aGlowSpecular,aPaint,aPaintGlowShine",
-            error)) {
+            error, programs_.get())) {
         LogErrorF("the lit shader does not build ({} directional, {} point lights): {}", directional, points,
                   error);
         return nullptr;
@@ -402,6 +414,17 @@ void Renderer::DrawUi(Engine& engine) {
 
 void Renderer::Render(Engine& engine, int width, int height) {
     if (!ready_) return;
+    if (!colorChecked_) {
+        colorChecked_ = true;
+        std::string error;
+        if (!color_.Ready(error)) {
+            LogErrorF("the interface shader does not build; nothing can be drawn: {}", error);
+            ready_ = false;
+            return;
+        }
+        color_.Use();
+        color_.Set("uTexture", 0);
+    }
     stats_ = Stats();
     ++frame_;
     fonts_.BeginFrame();
@@ -416,7 +439,8 @@ void Renderer::Render(Engine& engine, int width, int height) {
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClearDepthf(1.0f);
     // A gradient background covers every pixel the world leaves, so only depth needs clearing.
-    glClear(cam && list_.gradient ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(cam && list_.gradient && BackgroundReady() ? GL_DEPTH_BUFFER_BIT
+                                                       : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (cam) {
         SetColorFrameUniforms();
         glEnable(GL_DEPTH_TEST);
@@ -484,6 +508,14 @@ void Renderer::Render(Engine& engine, int width, int height) {
     DrawUi(engine);
     glBindVertexArray(0);
     if (frame_ % 600 == 0) PurgeMeshes();
+    // New programs come in bursts as a scene first draws: written once the burst is over.
+    if (programs_ && programs_->Changed()) {
+        if (saveProgramsAt_ == 0) saveProgramsAt_ = frame_ + 120;
+        if (frame_ >= saveProgramsAt_) {
+            programs_->Save();
+            saveProgramsAt_ = 0;
+        }
+    }
 }
 
 Bitmap Renderer::ReadPixels(int width, int height) {

@@ -6,6 +6,7 @@
 #include "engine/render/Bitmap.h"
 #include "engine/render/FontSet.h"
 #include "engine/render/Material.h"
+#include "engine/render/ProgramCache.h"
 #include "engine/render/RenderList.h"
 #include "engine/render/TextureAtlas.h"
 #include "engine/render/UiBatch.h"
@@ -37,8 +38,9 @@ class Renderer {
 
     // Loads the GL functions and builds the shaders; false (logged) when the context cannot.
     // Textures come from <assetsDir>/Texture, the interface font from <assetsDir>/Font/ui.ttf,
-    // with a system CJK font behind it for anything it lacks.
-    bool Init(GetProcAddress getProc, const std::string& assetsDir);
+    // with a system CJK font behind it for anything it lacks. With a programCache file, linked
+    // programs are kept there for the next start, where the driver can hand them back.
+    bool Init(GetProcAddress getProc, const std::string& assetsDir, const std::string& programCache = {});
     void Render(Engine& engine, int width, int height);
     // The frame just drawn (before it is shown), rows top to bottom.
     Bitmap ReadPixels(int width, int height);
@@ -48,6 +50,8 @@ class Renderer {
     TextureCache& Textures() { return textures_; }
     FontSet& Fonts() { return fonts_; }
     const std::string& Describe() const { return description_; }
+    // nullptr without a program cache (none asked for, or the driver gives no binaries).
+    const ProgramCache* Programs() const { return programs_.get(); }
 
   private:
     struct GpuMesh {
@@ -59,6 +63,8 @@ class Renderer {
     const GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
     void PurgeMeshes();
     void DrawBackground(int width, int height);
+    // Built when first drawn: the loading screen has none.
+    bool BackgroundReady();
     void SetColorFrameUniforms();
     // Draws items that share a mesh and a material (but for colour) as one instanced draw.
     void DrawMeshes(const RenderList::MeshItem* items, size_t count);
@@ -82,6 +88,9 @@ class Renderer {
     void UseLit(LitProgram& lit);
 
     GlProgram color_, background_;
+    bool backgroundTried_ = false, colorChecked_ = false;
+    std::unique_ptr<ProgramCache> programs_;
+    uint64_t saveProgramsAt_ = 0;  // the frame at which new programs are written out
     std::unordered_map<int, std::unique_ptr<LitProgram>> lits_;
     LitProgram* currentLit_ = nullptr;
     TextureAtlas pictures_;

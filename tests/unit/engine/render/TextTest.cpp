@@ -43,6 +43,16 @@ TEST(Utf8, DecodesEveryLengthAndReplacesEachBadSequenceOnce) {
 
 TEST(GlyphAtlas, GrowsKeepingWhatItHoldsThenClearsWhenFullAtItsLargest) {
     GlyphAtlas atlas(64, 128);
+    // Plain-coloured elements sample the solid block's middle with bilinear filtering: the 2x2
+    // pixels round it must stay full whatever the atlas goes through.
+    auto solid = [&atlas] {
+        const int at = int(GlyphAtlas::kSolidTexel), size = atlas.Size();
+        for (int y = at - 1; y <= at; ++y)
+            for (int x = at - 1; x <= at; ++x)
+                if (atlas.Pixels()[size_t(y) * size_t(size) + size_t(x)] != 255) return false;
+        return true;
+    };
+    EXPECT_TRUE(solid());
     std::vector<uint8_t> block(20 * 20);
     std::vector<GlyphAtlas::Glyph> placed;
     uint32_t generation = atlas.Generation();
@@ -72,9 +82,12 @@ TEST(GlyphAtlas, GrowsKeepingWhatItHoldsThenClearsWhenFullAtItsLargest) {
     }
     // Full: nothing more this frame, and the glyphs handed out stay; the next frame starts empty.
     EXPECT_NE(atlas.Find({0, 3, 20, false}), nullptr);
+    EXPECT_TRUE(solid());
     atlas.BeginFrame();
     EXPECT_EQ(atlas.GlyphCount(), 0u);
+    EXPECT_TRUE(solid());
     EXPECT_NE(atlas.Insert({0, 500, 20, false}, 20, 20, block.data(), 0, 20, 21.0f), nullptr);
+    EXPECT_TRUE(solid());
 }
 
 struct FontSetTest : ::testing::Test {

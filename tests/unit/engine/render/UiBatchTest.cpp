@@ -85,7 +85,11 @@ TEST_F(UiBatchTest, ElementsLandOnTheirScreenRectangle) {
     glm::vec2 lo, hi;
     ASSERT_TRUE(image->GetNode().GetComponent<UiRect>()->ScreenRect(lo, hi));
     ASSERT_EQ(batch.vertices.size(), 6u);
+    // Plain colour comes from the glyph atlas's solid block, in the draws text makes.
+    ASSERT_EQ(batch.draws.size(), 1u);
+    EXPECT_TRUE(batch.draws[0].glyphs);
     for (auto& v : batch.vertices) {
+        EXPECT_EQ(v.uv, glm::vec2(GlyphAtlas::kSolidTexel));
         glm::vec4 clip = batch.passes[0].viewProjection * glm::vec4(v.position, 1.0f);
         glm::vec2 px = (glm::vec2(clip) / clip.w * 0.5f + 0.5f) * glm::vec2(1080, 1920);
         EXPECT_TRUE(std::abs(px.x - lo.x) < 0.01f || std::abs(px.x - hi.x) < 0.01f) << px.x;
