@@ -1,3 +1,5 @@
+#include <glm/gtc/quaternion.hpp>
+
 #include "content/HomeContent.h"
 
 #include <cmath>
@@ -99,7 +101,11 @@ Node* BuildRoom(Node& manager, int r, const rules::FurnitureRoom& furniture) {
     eff->SetActive(false);
     behaviour->eff = eff;
     looks::RoomLamp(*room->CreateChild("Lamp"), furniture.theme);
-    looks::BatchRoom(*room);
+    // The camera tilts between the overview's pitch and the room view's as it zooms.
+    const auto looking = [](float pitch) {
+        return glm::quat(glm::radians(glm::vec3(pitch, 0.0f, 0.0f))) * glm::vec3(0, 0, 1);
+    };
+    looks::BatchRoom(*room, {looking(looks::kOverviewPitch), looking(looks::kHomePitch)});
     room->SetActive(false);  // the interface shows the unlocked rooms
     return room;
 }

@@ -1,6 +1,7 @@
 #include "content/RoomBatch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -40,6 +41,8 @@ class RoomBatch : public Behaviour {
   public:
     Weak<MeshRenderer> out;
     std::vector<Weak<MeshRenderer>> parts;
+    // The ways (in the world) the camera looks while it turns between its views of the home.
+    std::vector<glm::vec3> sweep;
 
     // The room's children that hold parts: a piece shown, hidden or moved changes the merge.
     struct Held {
@@ -61,13 +64,37 @@ class RoomBatch : public Behaviour {
   private:
     bool built_ = false;
     std::optional<glm::vec3> view_;
+    std::vector<glm::vec3> covered_;  // the views the merge keeps every seen face for (room space)
+
+    glm::vec3 InRoom(const glm::vec3& world) const {
+        return glm::normalize(glm::inverse(glm::mat3(GetNode().WorldMatrix())) * world);
+    }
 
     // The direction the main camera looks in, in the room's space, when it looks orthographically.
     std::optional<glm::vec3> View() const {
         const Camera* camera = GetEngine().MainCamera();
         if (!camera || !camera->orthographic) return std::nullopt;
-        const glm::vec3 world = camera->GetNode().Forward();
-        return glm::normalize(glm::inverse(glm::mat3(GetNode().WorldMatrix())) * world);
+        return InRoom(camera->GetNode().Forward());
+    }
+
+    // Whether the merge already holds every face seen from this view: one of its views, or a view
+    // on the turn between two of them.
+    bool Covers(const std::optional<glm::vec3>& view) const {
+        if (!view || covered_.empty()) return !view && covered_.empty();
+        constexpr float kSame = 1.0f - 1e-6f, kOff = 1e-4f;
+        for (size_t i = 0; i < covered_.size(); ++i) {
+            if (glm::dot(*view, covered_[i]) >= kSame) return true;
+            for (size_t j = i + 1; j < covered_.size(); ++j) {
+                const glm::vec3 turn = glm::cross(covered_[i], covered_[j]);
+                if (glm::dot(turn, turn) < 1e-12f ||
+                    std::abs(glm::dot(*view, turn)) > kOff * glm::length(turn))
+                    continue;
+                if (glm::dot(glm::cross(covered_[i], *view), turn) >= 0.0f &&
+                    glm::dot(glm::cross(*view, covered_[j]), turn) >= 0.0f)
+                    return true;
+            }
+        }
+        return false;
     }
 
     void Refresh() {
@@ -79,10 +106,15 @@ class RoomBatch : public Behaviour {
             changed = true;
         }
         const std::optional<glm::vec3> view = View();
-        if (view.has_value() != view_.has_value() || (view && glm::any(glm::notEqual(*view, *view_))))
-            changed = true;
+        // The camera turning between the home's views needs no new merge: both ends are in it.
+        if (!Covers(view)) changed = true;
         if (!changed) return;
         view_ = view;
+        covered_.clear();
+        if (view) {
+            for (const glm::vec3& w : sweep) covered_.push_back(InRoom(w));
+            covered_.push_back(*view);
+        }
         built_ = true;
         Merge();
     }
@@ -113,7 +145,7 @@ class RoomBatch : public Behaviour {
         }
         std::stable_sort(items.begin(), items.end(),
                          [](const Item& a, const Item& b) { return a.key < b.key; });
-        MeshMerge merge(view_);
+        MeshMerge merge(covered_);
         for (const Item& i : items) merge.Add(*i.part->mesh, i.model, i.part->material);
         target->mesh = std::make_shared<const Mesh>(merge.Take());
     }
@@ -121,7 +153,7 @@ class RoomBatch : public Behaviour {
 
 }  // namespace
 
-void BatchRoom(Node& room) {
+void BatchRoom(Node& room, const std::vector<glm::vec3>& cameraSweep) {
     std::vector<MeshRenderer*> found;
     room.GetComponentsInChildren<MeshRenderer>(found, true);
     Node* node = room.CreateChild("Batch");
@@ -129,6 +161,7 @@ void BatchRoom(Node& room) {
     out->material = BatchMaterial();
     auto* batch = room.AddComponent<RoomBatch>();
     batch->out = out;
+    batch->sweep = cameraSweep;
     for (MeshRenderer* r : found) {
         if (&r->GetNode() == &room || !Mergeable(*r)) continue;
         r->enabled = false;

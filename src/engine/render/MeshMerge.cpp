@@ -1,5 +1,6 @@
 #include "engine/render/MeshMerge.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/render/RenderList.h"
@@ -12,9 +13,12 @@ constexpr uint32_t kNotYet = ~uint32_t(0);
 constexpr float kEdgeOn = -1e-4f;
 }  // namespace
 
-MeshMerge::MeshMerge(std::optional<glm::vec3> viewDirection) {
-    if (viewDirection && glm::dot(*viewDirection, *viewDirection) > 0.0f)
-        view_ = glm::normalize(*viewDirection);
+MeshMerge::MeshMerge(std::optional<glm::vec3> viewDirection)
+    : MeshMerge(viewDirection ? std::vector<glm::vec3>{*viewDirection} : std::vector<glm::vec3>{}) {}
+
+MeshMerge::MeshMerge(const std::vector<glm::vec3>& viewDirections) {
+    for (const glm::vec3& v : viewDirections)
+        if (glm::dot(v, v) > 0.0f) views_.push_back(glm::normalize(v));
 }
 
 void MeshMerge::Add(const Mesh& part, const glm::mat4& toMerged, const Material& material) {
@@ -31,11 +35,14 @@ void MeshMerge::Add(const Mesh& part, const glm::mat4& toMerged, const Material&
     for (size_t i = 0; i + 2 < part.indices.size(); i += 3) {
         uint32_t corner[3] = {part.indices[i], part.indices[i + 1], part.indices[i + 2]};
         if (mirrored) std::swap(corner[1], corner[2]);
-        if (view_) {
+        if (!views_.empty()) {
             const glm::vec3 a = place(corner[0]);
             const glm::vec3 facing = glm::cross(place(corner[1]) - a, place(corner[2]) - a);
             const float length = glm::length(facing);
-            if (length <= 0.0f || glm::dot(facing, *view_) > kEdgeOn * length) continue;
+            if (length <= 0.0f || std::none_of(views_.begin(), views_.end(), [&](const glm::vec3& v) {
+                    return glm::dot(facing, v) <= kEdgeOn * length;
+                }))
+                continue;
         }
         for (uint32_t c : corner) {
             if (remap_[c] == kNotYet) {

@@ -11,6 +11,7 @@
 #include "content/MainCamera.h"
 #include "content/RoomBatch.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/render/gl/Renderer.h"
 #include "engine/scene/Scene.h"
 
@@ -22,15 +23,26 @@ struct RenderedRoom : test::RenderedFixture {
     Node* room = nullptr;
     std::vector<Node*> pieces;
 
-    void Build(int r) {
+    static glm::vec3 Looking(float pitch) {
+        return glm::quat(glm::radians(glm::vec3(pitch, 0.0f, 0.0f))) * glm::vec3(0, 0, 1);
+    }
+    void Aim(Node& camera, float pitch) {
+        camera.SetLocalEulerAngles({pitch, 0.0f, 0.0f});
+        camera.SetLocalPosition(glm::vec3(0.0f, 0.5f, 0.0f) - camera.Forward() * 6.0f);
+    }
+    const Mesh* Merged() const {
+        const Node* batch = room->Child(room->ChildCount() - 1);
+        const auto* r = batch ? batch->GetComponent<MeshRenderer>() : nullptr;
+        return r ? r->mesh.get() : nullptr;
+    }
+
+    void Build(int r, float pitch = content::looks::kHomePitch) {
         const auto furniture = content::looks::LoadFurniture(test::SourcePath("assets"));
         const rules::FurnitureRoom& model = (*furniture)[size_t(r)];
-        engine.scenes.Register(10 + r, fmt::format("Room{}", r), [&, model](Scene& scene) {
+        engine.scenes.Register(10 + r + int(pitch) * 100, fmt::format("Room{}", r), [&, model](Scene& scene) {
             content::looks::HomeLights(scene);
             Camera& camera = content::AddMainCamera(scene, 2.0f, 0.1f, 60.0f);
-            camera.GetNode().SetLocalEulerAngles({content::looks::kHomePitch, 0.0f, 0.0f});
-            camera.GetNode().SetLocalPosition(glm::vec3(0.0f, 0.5f, 0.0f) -
-                                              camera.GetNode().Forward() * 6.0f);
+            Aim(camera.GetNode(), pitch);
             room = scene.CreateNode("Room");
             content::looks::RoomShell(*room->CreateChild("Shell"), r, model.theme);
             for (size_t i = 0; i < model.pieces.size(); ++i) {
@@ -40,7 +52,7 @@ struct RenderedRoom : test::RenderedFixture {
             content::looks::SeatPieces(pieces, model.pieces);
             content::looks::RoomLamp(*room->CreateChild("Lamp"), model.theme);
         });
-        ASSERT_TRUE(engine.scenes.LoadNow(10 + r));
+        ASSERT_TRUE(engine.scenes.LoadNow(10 + r + int(pitch) * 100));
     }
     Bitmap Frames(int count, const std::string& name) {
         for (int i = 0; i < count; ++i) frames.Step();
@@ -82,6 +94,30 @@ TEST_F(RenderedRoom, AMergedRoomLooksAsItsPartsDoInOneDraw) {
                   parts.width * parts.height / 2000)
             << "room " << r;
     }
+    EXPECT_TRUE(warnings.empty()) << warnings.front();
+}
+
+// The home's camera tilts from the overview's pitch to the room view's as it zooms: anywhere
+// between the two ends of that sweep the merge stands as made, every face the camera meets on the
+// way already in it; a turn past them merges again.
+TEST_F(RenderedRoom, ATiltWithinTheCamerasSweepKeepsTheMergeAndEveryFaceItSees) {
+    ASSERT_NO_FATAL_FAILURE(Start());
+    ASSERT_NO_FATAL_FAILURE(Build(2, 10.0f));
+    const Bitmap parts = Frames(2, "tilt-parts.png");
+    Node& camera = engine.MainCamera()->GetNode();
+    Aim(camera, content::looks::kOverviewPitch);
+    content::looks::BatchRoom(*room,
+                              {Looking(content::looks::kOverviewPitch), Looking(content::looks::kHomePitch)});
+    Frames(1, "tilt-overview.png");
+    const Mesh* made = Merged();
+    ASSERT_NE(made, nullptr);
+    Aim(camera, 10.0f);
+    const Bitmap tilted = Frames(2, "tilt-merged.png");
+    EXPECT_EQ(Merged(), made) << "merged again inside the sweep";
+    EXPECT_LE(Differing(parts, tilted), parts.width * parts.height / 2000);
+    Aim(camera, 40.0f);
+    Frames(1, "tilt-beyond.png");
+    EXPECT_NE(Merged(), made) << "a turn past the sweep keeps faces it may not need, or lacks some";
     EXPECT_TRUE(warnings.empty()) << warnings.front();
 }
 
